@@ -1,0 +1,293 @@
+#include "app/Application.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstdio>
+
+namespace note {
+
+namespace {
+Application* g_application = nullptr;
+
+const char kHiddenOwnerClass[] = "NoteHiddenOwner";
+
+HWND CreateHiddenOwner() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(instance, kHiddenOwnerClass, &wc)) {
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = instance;
+        wc.lpszClassName = kHiddenOwnerClass;
+        RegisterClassA(&wc);
+    }
+    return CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
+}
+}  // namespace
+
+Application::Application(std::vector<WindowDescription> descriptions) {
+    for (WindowDescription& d : descriptions) table_.push_back(Record{std::move(d)});
+    g_application = this;
+}
+
+Application::~Application() {
+    for (Record& record : table_) {
+        if (record.live && record.live->Handle()) DestroyWindow(record.live->Handle());
+    }
+    retired_.clear();
+    if (hiddenOwner_) DestroyWindow(hiddenOwner_);
+    if (oleStarted_) OleUninitialize();
+    if (g_application == this) g_application = nullptr;
+}
+
+Application& Application::Current() { return *g_application; }
+Application* Application::Instance() { return g_application; }
+
+void Application::StartUp() {
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    path_ = SplitProgramPath(ModuleFileName());
+    SetCurrentDirectoryA(path_.Directory.c_str());
+    hiddenOwner_ = CreateHiddenOwner();
+}
+
+int Application::Run() {
+    StartUp();
+    if (table_.empty()) ReportRuntimeError("载入窗口模板数据段出错!", 0);
+    if (!LoadWindow(table_.front().design.Name)) ReportRuntimeError("载入启动窗口失败", 0);
+    loopStarted_ = true;
+    int exitCode = AnyAlive() ? RunMessageLoop(false) : 0;
+    OrderlyEnd();
+    return exitCode;
+}
+
+void Application::OrderlyEnd() {
+    suppress_ = 1 << 30;  // no event runs from here on
+    if (endHook_) endHook_();
+    endHook_ = nullptr;
+    retired_.clear();
+}
+
+int Application::RunMessageLoop(bool modal) {
+    ++loopDepth_;
+    int result = 0;
+    for (;;) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (modal && !modalWindow_) break;
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            if (modal) break;  // left in the queue for the main loop
+            GetMessageA(&msg, nullptr, 0, 0);
+            result = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+        if (!PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (loopDepth_ == 1) retired_.clear();
+        if (modal && !modalWindow_) break;
+    }
+    --loopDepth_;
+    return result;
+}
+
+bool Application::PreTranslate(const MSG& msg) {
+    if (!msg.hwnd) return false;
+    Window* window = Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+    return window && window->PreTranslate(msg);
+}
+
+Application::Record* Application::Find(const std::string& name) {
+    for (Record& record : table_) {
+        if (record.design.Name == name) return &record;
+    }
+    return nullptr;
+}
+
+Application::Record* Application::Find(HWND window) {
+    if (!window) return nullptr;
+    for (Record& record : table_) {
+        if (record.live && record.live->Handle() == window) return &record;
+    }
+    return nullptr;
+}
+
+HWND Application::WindowHandle(const std::string& name) const {
+    for (const Record& record : table_) {
+        if (record.design.Name == name && record.live) return record.live->Handle();
+    }
+    return nullptr;
+}
+
+bool Application::AnyAlive() const {
+    for (const Record& record : table_) {
+        if (record.live) return true;
+    }
+    return false;
+}
+
+bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
+    Record* record = Find(name);
+    if (!record) return false;
+    if (record->live) {
+        HWND hwnd = record->live->Handle();
+        if (!record->destroyPending) {
+            if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+            else SetActiveWindow(hwnd);
+            return true;
+        }
+        DestroyNow(*record);
+    }
+    HWND owner = nullptr;
+    if (modal) {
+        owner = hiddenOwner_;
+        parent = nullptr;
+    } else if (parent) {
+        if (!IsWindow(parent)) return false;
+        owner = parent;
+    } else if (!record->design.Settings.ShowInTaskbar) {
+        owner = hiddenOwner_;
+    }
+
+    ++suppress_;
+    std::unique_ptr<Window> window = Window::Create(record->design, owner, *this);
+    --suppress_;
+    if (!window) return false;
+    HWND hwnd = window->Handle();
+    record->live = std::move(window);
+    record->loadedWithParent = parent != nullptr;
+    record->destroyPending = false;
+    record->modal = false;
+    record->disabledByModal.clear();
+
+    for (Event event : {Event::Created, Event::Moved, Event::Resized}) {
+        RaiseEvent(hwnd, hwnd, event);
+        if (!IsWindow(hwnd)) return true;
+    }
+    bool visible = record->design.Settings.Visible;
+    if (visible) record->live->Show();
+    if (modal) {
+        record->modal = true;
+        for (Record& other : table_) {
+            if (&other == record || !other.live || other.loadedWithParent) continue;
+            HWND h = other.live->Handle();
+            record->disabledByModal.emplace_back(h, IsWindowEnabled(h) != FALSE);
+            EnableWindow(h, FALSE);
+        }
+    }
+    record->live->NotifyLoaded();
+    if (modal && visible) {
+        Record* outer = modalWindow_;
+        modalWindow_ = record;
+        RunMessageLoop(true);
+        modalWindow_ = outer;
+    }
+    return true;
+}
+
+void Application::RequestDestroy(const std::string& name) {
+    Record* record = Find(name);
+    if (!record || !record->live) ReportRuntimeError("指定窗口或窗口组件不存在或尚未载入", 0);
+    record->destroyPending = true;
+    PostMessageA(record->live->Handle(), Window::kDestroyRequest, 0, 0);
+}
+
+void Application::ReEnable(Record& record) {
+    for (const auto& [hwnd, wasEnabled] : record.disabledByModal) {
+        if (IsWindow(hwnd)) EnableWindow(hwnd, wasEnabled);
+    }
+    record.disabledByModal.clear();
+}
+
+void Application::DestroyNow(Record& record) {
+    record.destroyPending = false;
+    ReEnable(record);
+    record.modal = false;
+    DestroyWindow(record.live->Handle());
+}
+
+void Application::OnDestroyRequest(HWND window) {
+    Record* record = Find(window);
+    if (record && record->destroyPending) DestroyNow(*record);
+}
+
+void Application::OnCloseRequest(HWND window) {
+    Record* record = Find(window);
+    if (!record) return;
+    std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
+    bool isStartWindow = record == &table_.front();
+    if (canClose.has_value() && !*canClose && !isStartWindow) return;
+    ReEnable(*record);
+    DestroyWindow(window);
+}
+
+void Application::OnDestroyed(HWND window) {
+    Record* record = Find(window);
+    if (!record) return;
+    // The description itself was never changed: the next load starts from it again.
+    retired_.push_back(std::move(record->live));
+    record->destroyPending = false;
+    record->modal = false;
+    if (modalWindow_ == record) modalWindow_ = nullptr;
+    if (!AnyAlive() && loopStarted_) PostQuitMessage(0);
+}
+
+std::optional<bool> Application::RaiseEvent(HWND window, HWND source, Event event) {
+    if (suppress_ > 0) return std::nullopt;
+    Record* record = Find(window);
+    if (!record) ReportRuntimeError("未找到引发事件的窗口", 0);
+    const std::string* sourceName = &record->design.Name;
+    if (source != window) {
+        Control* control = record->live->ControlOf(source);
+        if (!control) ReportRuntimeError("未找到引发事件的窗口组件", 0);
+        if (!control->RaisesEvents()) ReportRuntimeError("引发事件的窗口组件无效", 0);
+        sourceName = record->live->NameOf(source);
+    }
+    for (const EventBinding& binding : record->live->Description().Bindings) {
+        if (binding.On != event || binding.Source != *sourceName) continue;
+        currentSource_ = {window, source};
+        std::optional<bool> answer;
+        if (binding.Query) answer = binding.Query();
+        else if (binding.Handler) binding.Handler();
+        currentSource_ = {};
+        return answer;
+    }
+    return std::nullopt;
+}
+
+Control& Application::FindLoadedControl(const std::string& window, const std::string& control) {
+    Record* record = Find(window);
+    if (!record) ReportRuntimeError("未载入欲访问窗口组件所在的窗口", 0);
+    if (!record->live) ReportRuntimeError("指定窗口尚未载入", 0);
+    Control* found = record->live->FindControl(control);
+    if (!found) ReportRuntimeError("指定窗口或窗口组件不存在或尚未载入", 0);
+    return *found;
+}
+
+void Application::ReportRuntimeError(const char* message, int code) {
+    suppress_ = 1 << 30;  // no event runs from here on, not even while the box is up
+    // Built in a fixed buffer: this also reports running out of memory.
+    char text[1024] = "运行时出错!\r\n\r\n";
+    if (code != 0) {
+        char line[64];
+        std::snprintf(line, sizeof line, "错误代码：%d\r\n\r\n", code);
+        lstrcatA(text, line);
+    }
+    if (message && *message) {
+        lstrcatA(text, "错误信息：");
+        lstrcpynA(text + lstrlenA(text), message, static_cast<int>(sizeof text) - lstrlenA(text) - 2);
+        lstrcatA(text, "\r\n");
+    }
+    MessageBoxA(nullptr, text, "错误", MB_ICONERROR);
+    endHook_ = nullptr;
+    ExitProcess(static_cast<UINT>(-1));
+}
+
+}  // namespace note

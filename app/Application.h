@@ -1,0 +1,95 @@
+#pragma once
+// The one object of the process: it owns the program's windows, the message loop and the shutdown.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ProgramPath.h"
+#include "windows/Window.h"
+#include "windows/WindowDescription.h"
+
+namespace note {
+
+class Application final : public WindowHost {
+public:
+    // The descriptions in table order; the first is the start window.
+    explicit Application(std::vector<WindowDescription> descriptions);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The process's application; there is exactly one while it runs.
+    static Application& Current();
+    static Application* Instance();
+
+    // The whole life of the program, from start-up to the orderly end; the exit code.
+    int Run();
+
+    // The start-up up to loading the start window: OLE, program path, current directory, owner window.
+    void StartUp();
+    // The one loop routine: the main loop (until the quit message) or a modal run.
+    int RunMessageLoop(bool modal);
+
+    bool LoadWindow(const std::string& name, HWND parent = nullptr, bool modal = false);
+    void RequestDestroy(const std::string& name);
+    [[noreturn]] void ReportRuntimeError(const char* message, int code);
+
+    // A control of a loaded window, for reading and writing its settings; a missing one is fatal.
+    template <typename T>
+    T& ControlOf(const std::string& window, const std::string& control) {
+        T* typed = dynamic_cast<T*>(&FindLoadedControl(window, control));
+        if (!typed) ReportRuntimeError("指定窗口或窗口组件不存在或尚未载入", 0);
+        return *typed;
+    }
+
+    const std::string& ProgramDirectory() const { return path_.Directory; }
+    const std::string& ProgramFileName() const { return path_.FileName; }
+    HWND HiddenOwnerWindow() const { return hiddenOwner_; }
+    // The live window of a loaded window, or null.
+    HWND WindowHandle(const std::string& name) const;
+    void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
+
+    // WindowHost
+    std::optional<bool> RaiseEvent(HWND window, HWND source, Event event) override;
+    void OnCloseRequest(HWND window) override;
+    void OnDestroyRequest(HWND window) override;
+    void OnDestroyed(HWND window) override;
+
+private:
+    struct Record {
+        WindowDescription design;
+        std::unique_ptr<Window> live;  // holds the copy of the description taken at its load
+        bool loadedWithParent = false;
+        bool destroyPending = false;
+        bool modal = false;
+        std::vector<std::pair<HWND, bool>> disabledByModal;  // (window, was enabled)
+    };
+
+    Record* Find(const std::string& name);
+    Record* Find(HWND window);
+    Control& FindLoadedControl(const std::string& window, const std::string& control);
+    bool AnyAlive() const;
+    bool PreTranslate(const MSG& msg);
+    void ReEnable(Record& record);
+    void DestroyNow(Record& record);
+    void OrderlyEnd();
+
+    std::vector<Record> table_;
+    ProgramPath path_;
+    HWND hiddenOwner_ = nullptr;
+    Record* modalWindow_ = nullptr;
+    bool loopStarted_ = false;
+    bool oleStarted_ = false;
+    int suppress_ = 0;
+    int loopDepth_ = 0;
+    std::pair<HWND, HWND> currentSource_{};
+    std::function<void()> endHook_;
+    // Window objects gone since the last message; freed once no message of theirs is on the stack.
+    std::vector<std::unique_ptr<Window>> retired_;
+};
+
+}  // namespace note

@@ -1,0 +1,84 @@
+#include "controls/Control.h"
+
+namespace note {
+
+namespace {
+const char kControlProp[] = "NoteControl";
+
+// The child a notification came from: named by the message itself, never guessed from ids.
+HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND:
+        return reinterpret_cast<HWND>(lParam);
+    case WM_DRAWITEM:
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_COMPAREITEM:
+        return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM:
+        return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return reinterpret_cast<HWND>(lParam);
+    default:
+        (void)wParam;
+        return nullptr;
+    }
+}
+}  // namespace
+
+Control::~Control() {
+    if (hwnd_ && IsWindow(hwnd_)) RemovePropA(hwnd_, kControlProp);
+}
+
+Control* Control::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProp)) : nullptr;
+}
+
+void Control::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    SetPropA(hwnd, kControlProp, this);
+}
+
+bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void Control::Raise(ControlEvent event) const {
+    if (sink_) sink_(event);
+}
+
+bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND sender = SenderOf(msg, wParam, lParam);
+    Control* control = Control::FromHandle(sender);
+    return control && control->OnReflected(msg, wParam, lParam, result);
+}
+
+void BorderStyles(int border, DWORD& style, DWORD& exStyle) {
+    style = 0;
+    exStyle = 0;
+    switch (border) {
+    case 1: exStyle = WS_EX_CLIENTEDGE; break;
+    case 2: exStyle = WS_EX_DLGMODALFRAME; break;
+    case 3: exStyle = WS_EX_STATICEDGE; break;
+    case 4: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
+    case 5: style = WS_BORDER; break;
+    default: break;
+    }
+}
+
+void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle) {
+    LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+    exStyle &= ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE);
+    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, exStyle | addExStyle);
+    LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
+    SetWindowLongPtrA(hwnd, GWL_STYLE, style | addStyle);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace note

@@ -1,0 +1,71 @@
+#pragma once
+// The base of every component that owns a child window of a loaded window.
+#include <windows.h>
+
+#include <functional>
+
+namespace note {
+
+// What a control can tell the window that holds it; the window turns it into a bound handler call.
+enum class ControlEvent { Click, GotFocus, LostFocus, Changed };
+
+using EventSink = std::function<void(ControlEvent)>;
+
+// The geometry and common styles a window gives each control it creates.
+struct ControlPlace {
+    HWND parent = nullptr;
+    RECT rect{};  // in the parent's client coordinates
+    int id = 0;
+    DWORD styles = 0;  // WS_VISIBLE, WS_DISABLED, WS_TABSTOP as the description asks
+};
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+
+    // The control that owns a child window, or null for a window that is no control's.
+    static Control* FromHandle(HWND hwnd);
+
+    void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+
+    // A notification the control sent to its parent, handed back to it. True when handled.
+    virtual bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Asked before the window's own keyboard handling: true takes the key for the control.
+    virtual bool ClaimsKey(UINT /*vk*/) const { return false; }
+    // Labels and group boxes move their window when it can be dragged anywhere.
+    virtual bool IsDragHandle() const { return false; }
+    // A control that raises no events of its own (a label, a group box, the dialog holder).
+    virtual bool RaisesEvents() const { return true; }
+    // A default push button clicks on Enter.
+    virtual bool IsDefaultButton() const { return false; }
+    virtual void Click() {}
+    // The window holding the control has finished loading.
+    virtual void OnWindowLoaded() {}
+
+protected:
+    Control() = default;
+    // Ties the window to this control so reflection can find it; call once the window exists.
+    void Attach(HWND hwnd);
+    void Raise(ControlEvent event) const;
+
+    HWND hwnd_ = nullptr;
+
+private:
+    EventSink sink_;
+};
+
+// Hands a child's notification back to the child that sent it; false when it did not handle it.
+bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Sets or clears the style bits of a window and lets the system recompute its frame.
+void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle);
+
+// The frame styles a Border value adds (0 none .. 5 single line; other values add none).
+void BorderStyles(int border, DWORD& style, DWORD& exStyle);
+
+}  // namespace note

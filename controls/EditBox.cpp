@@ -1,0 +1,154 @@
+#include "controls/EditBox.h"
+
+#include <commctrl.h>
+
+#include "controls/Colors.h"
+
+namespace note {
+
+DWORD EditBoxStyle(const EditBoxSettings& s) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (!s.HideSelection) style |= ES_NOHIDESEL;
+    if (s.MultiLine) {
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        switch (s.ScrollBars) {
+        case 1: style |= WS_HSCROLL | ES_AUTOHSCROLL; break;
+        case 2: style |= WS_VSCROLL; break;
+        case 3: style |= WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL; break;
+        default: break;
+        }
+    } else {
+        style |= ES_AUTOHSCROLL;
+    }
+    if (s.HAlign == 1) style |= ES_CENTER;
+    if (s.HAlign == 2) style |= ES_RIGHT;
+    if (s.InputMode == 1) style |= ES_READONLY;
+    if (s.InputMode == 2) style |= ES_PASSWORD;
+    if (s.CaseConversion == 1) style |= ES_LOWERCASE;
+    if (s.CaseConversion == 2) style |= ES_UPPERCASE;
+    return style;
+}
+
+std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBoxSettings& settings) {
+    std::unique_ptr<EditBox> box(new EditBox(settings));
+    box->brush_.Reset(CreateSolidBrush(ResolveBackColor(settings.BackColor)));
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, "EDIT", settings.Content.c_str(), place.styles | EditBoxStyle(settings),
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    box->Attach(hwnd);
+    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->ApplyFont();
+    SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(settings.MaxLength < 0 ? 0 : settings.MaxLength), 0);
+    if (settings.InputMode == 2) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
+    SendMessageA(hwnd, EM_SETSEL, settings.SelStart, settings.SelStart + settings.SelLength);
+    SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
+    DWORD style = 0, exStyle = 0;
+    BorderStyles(settings.Border, style, exStyle);
+    ApplyFrameStyles(hwnd, style, exStyle);
+    return box;
+}
+
+EditBox::~EditBox() {
+    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+}
+
+void EditBox::ApplyFont() {
+    font_ = FontFromStored(settings_.Font);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(font_)), TRUE);
+}
+
+std::string EditBox::Content() const {
+    int length = GetWindowTextLengthA(hwnd_);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    int got = GetWindowTextA(hwnd_, &text[0], length + 1);
+    text.resize(static_cast<size_t>(got < 0 ? 0 : got));
+    return text;
+}
+
+void EditBox::SetContent(const std::string& text) {
+    settings_.Content = text;
+    writingContent_ = true;
+    SetWindowTextA(hwnd_, text.c_str());
+    writingContent_ = false;
+    Raise(ControlEvent::Changed);
+}
+
+bool EditBox::Modified() const { return SendMessageA(hwnd_, EM_GETMODIFY, 0, 0) != 0; }
+
+void EditBox::SetTextColor(COLORREF color) {
+    settings_.TextColor = color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void EditBox::SetBackColor(COLORREF color) {
+    settings_.BackColor = color;
+    brush_.Reset(CreateSolidBrush(ResolveBackColor(color)));
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+void EditBox::SetFont(const FontSpec& spec) {
+    LOGFONTA lf = FontSpecToLogFont(spec, ScreenDpiY());
+    const auto* raw = reinterpret_cast<const unsigned char*>(&lf);
+    settings_.Font.assign(raw, raw + sizeof lf);
+    ApplyFont();
+}
+
+bool EditBox::ClaimsKey(UINT vk) const {
+    return vk == VK_RETURN && settings_.MultiLine && settings_.InputMode != 1;
+}
+
+bool EditBox::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(dc, settings_.TextColor);
+        SetBkColor(dc, ResolveBackColor(settings_.BackColor));
+        result = reinterpret_cast<LRESULT>(brush_.Get());
+        return true;
+    }
+    case WM_COMMAND:
+        switch (HIWORD(wParam)) {
+        case EN_CHANGE:
+            if (!writingContent_) Raise(ControlEvent::Changed);
+            return true;
+        case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
+        case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+        default: return false;
+        }
+    default:
+        (void)lParam;
+        return false;
+    }
+}
+
+// Typed double-byte characters can reach an ANSI edit control as two single-byte WM_CHARs;
+// joining them and inserting the pair keeps the character (and the undo step) whole.
+bool EditBox::OnChar(WPARAM ch) {
+    if (ch > 0xFF || (GetWindowLongPtrA(hwnd_, GWL_STYLE) & ES_READONLY)) return false;
+    BYTE byte = static_cast<BYTE>(ch);
+    if (pendingLead_) {
+        char pair[3] = {static_cast<char>(pendingLead_), static_cast<char>(byte), 0};
+        pendingLead_ = 0;
+        SendMessageA(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+        return true;
+    }
+    if (IsDBCSLeadByte(byte)) {
+        pendingLead_ = byte;
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK EditBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* self = reinterpret_cast<EditBox*>(data);
+    if (msg == WM_CHAR && self->OnChar(wParam)) return 0;
+    if (msg == WM_KILLFOCUS) self->pendingLead_ = 0;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace note

@@ -1,0 +1,66 @@
+#pragma once
+// The text box: a standard EDIT control with its own colours, font and content access.
+#include <memory>
+#include <string>
+
+#include "controls/Control.h"
+#include "controls/FontSpec.h"
+#include "controls/GdiObject.h"
+#include "controls/StoredFont.h"
+
+namespace note {
+
+struct EditBoxSettings {
+    std::string Content;
+    int Border = 1;  // 0 none, 1 sunken, 2 raised, 3 shallow sunken, 4 framed, 5 single line
+    COLORREF TextColor = 0;
+    COLORREF BackColor = 0x00FFFFFF;
+    Bytes Font;  // empty, or one LOGFONTA record
+    bool HideSelection = true;
+    int MaxLength = 0;  // 0: the system's largest
+    bool MultiLine = false;
+    int ScrollBars = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
+    int HAlign = 0;      // 0 left, 1 centre, 2 right
+    int InputMode = 0;   // 0 normal, 1 read-only, 2 password
+    WORD PasswordChar = '*';
+    int CaseConversion = 0;  // 0 none, 1 lower, 2 upper
+    int SelStart = 0;
+    int SelLength = 0;
+};
+
+// The EDIT styles a set of settings asks for, before the window's own styles are added.
+DWORD EditBoxStyle(const EditBoxSettings& settings);
+
+class EditBox : public Control {
+public:
+    static std::unique_ptr<EditBox> Create(const ControlPlace& place, const EditBoxSettings& settings);
+    ~EditBox() override;
+
+    std::string Content() const;
+    void SetContent(const std::string& text);
+    // True once the user (or a replacement of the selection) changed the text since it was last written.
+    bool Modified() const;
+
+    COLORREF TextColor() const { return settings_.TextColor; }
+    void SetTextColor(COLORREF color);
+    COLORREF BackColor() const { return settings_.BackColor; }
+    void SetBackColor(COLORREF color);
+    void SetFont(const FontSpec& spec);
+
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ClaimsKey(UINT vk) const override;
+
+private:
+    explicit EditBox(const EditBoxSettings& settings) : settings_(settings) {}
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    bool OnChar(WPARAM ch);
+    void ApplyFont();
+
+    EditBoxSettings settings_;
+    Brush brush_;
+    Font font_;
+    bool writingContent_ = false;
+    BYTE pendingLead_ = 0;  // the lead byte of a double-byte character typed as two WM_CHARs
+};
+
+}  // namespace note

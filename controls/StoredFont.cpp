@@ -1,0 +1,33 @@
+#include "controls/StoredFont.h"
+
+#include <cstring>
+
+namespace note {
+
+Bytes MakeStoredFont(LONG height, LONG weight, BYTE charSet, const std::string& faceName) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = charSet;
+    lstrcpynA(lf.lfFaceName, faceName.c_str(), LF_FACESIZE);
+    const auto* raw = reinterpret_cast<const unsigned char*>(&lf);
+    return Bytes(raw, raw + sizeof lf);
+}
+
+Font FontFromStored(const Bytes& stored) {
+    if (stored.size() != sizeof(LOGFONTA)) return Font();
+    LOGFONTA lf;
+    std::memcpy(&lf, stored.data(), sizeof lf);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = 0;
+    lf.lfClipPrecision = 0;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.lfPitchAndFamily = 0;
+    return Font(CreateFontIndirectA(&lf));
+}
+
+HFONT FontOrDefault(const Font& font) {
+    return font ? font.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+}  // namespace note

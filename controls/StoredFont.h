@@ -1,0 +1,24 @@
+#pragma once
+// A control's own font setting: empty, or the bytes of one LOGFONTA record.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/GdiObject.h"
+
+namespace note {
+
+using Bytes = std::vector<unsigned char>;
+
+// The 60-byte record of a font of the given character height, weight and charset.
+Bytes MakeStoredFont(LONG height, LONG weight, BYTE charSet, const std::string& faceName);
+
+// Makes the font a stored record describes, with the fields every control forces.
+// An empty owner means the stock DEFAULT_GUI_FONT is to be used.
+Font FontFromStored(const Bytes& stored);
+
+// The font to hand to WM_SETFONT or SelectObject: the owned one, or the stock GUI font.
+HFONT FontOrDefault(const Font& font);
+
+}  // namespace note

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Wine session: its own Xvfb display (1024x768x24), its own Wine
+# prefix with the Chinese locale (ANSI code page 936), and a persistent wineserver. Everything it
+# starts is ended by process id when the command ends, passes, fails or is interrupted.
+# With NOTE_USE_DISPLAY=1 and a DISPLAY set, the user's display is used instead of Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NOTE_BUILD_DIR:-$root/build}
+logs="$build/logs"
+mkdir -p "$logs"
+
+export WINEPREFIX=${NOTE_WINEPREFIX:-$build/wineprefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEARCH=win32
+
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ "${NOTE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+  n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  export DISPLAY=":$n"
+fi
+
+if [ ! -f "$WINEPREFIX/.note-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i >"$logs/wineboot.log" 2>&1
+  # Without a window manager Wine would otherwise wait ~2 s on each destroy of an active window.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$logs/wineboot.log" 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.note-ready"
+fi
+wineserver -p >>"$logs/wineserver.log" 2>&1
+# Wine's background services inherit the output of the first program that starts them: start them
+# here with output to a log, so no test's output pipe is held open by them.
+wine cmd /c exit >>"$logs/wine-services.log" 2>&1
+
+"$@"

@@ -1,0 +1,62 @@
+// The note as it starts and ends: place, frame, owner, keyboard, closing.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/driver/Driver.h"
+
+namespace note::e2e {
+namespace {
+
+class StartWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(note_.Start(scratch_.Exe()));
+        window_ = note_.WaitForWindow();
+        ASSERT_NE(window_, nullptr);
+        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+        ASSERT_NE(text_, nullptr);
+        // The text box has the focus as soon as the note is up.
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+    }
+    Scratch scratch_;
+    Process note_;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+};
+
+TEST_F(StartWindow, IsABorderlessUnownedNoteCentredOnTheScreen) {
+    RECT r = WindowRect(window_);
+    EXPECT_EQ(r.left, 403);
+    EXPECT_EQ(r.top, 288);
+    EXPECT_EQ(r.right - r.left, 217);
+    EXPECT_EQ(r.bottom - r.top, 192);
+    LONG style = GetWindowLongA(window_, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, 0);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    EXPECT_EQ(style & WS_SYSMENU, 0);
+    EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
+    EXPECT_EQ(WindowText(window_), "");
+}
+
+TEST_F(StartWindow, TypingGoesIntoTheTextBoxAndTabInsertsNothing) {
+    TypeAscii("ab");
+    PressKey(VK_TAB);
+    Chord({VK_SHIFT}, VK_TAB);
+    ASSERT_EQ(FocusOf(window_), text_);
+    PressKey(VK_END);
+    PressKey(VK_RETURN);
+    TypeAscii("c");
+    EXPECT_EQ(WindowText(text_), "ab\r\nc");
+}
+
+TEST_F(StartWindow, EscClosesWithExitCodeZero) {
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(StartWindow, AltF4ClosesWithExitCodeZero) {
+    Chord({VK_MENU}, VK_F4);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+}
+
+}  // namespace
+}  // namespace note::e2e

@@ -1,0 +1,269 @@
+#include "tests/e2e/driver/Driver.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace note::e2e {
+
+std::string FromUnixPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+std::string BuiltNoteExe() {
+    const char* p = std::getenv("NOTE_EXE");
+    return p ? FromUnixPath(p) : std::string();
+}
+
+std::string BuiltFixtureExe() {
+    const char* p = std::getenv("NOTE_FIXTURE_EXE");
+    return p ? FromUnixPath(p) : std::string();
+}
+
+namespace {
+void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string full = dir + "\\" + name;
+            SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
+            else DeleteFileA(full.c_str());
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+}  // namespace
+
+Scratch::Scratch(const std::string& programDirName, const std::string& exe) {
+    static int counter = 0;
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    root_ = std::string(temp) + "note-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++counter);
+    RemoveTree(root_);
+    CreateDirectoryA(root_.c_str(), nullptr);
+    programDir_ = root_ + "\\" + programDirName;
+    CreateDirectoryA(programDir_.c_str(), nullptr);
+    exe_ = programDir_ + "\\note.exe";
+    CopyFileA(exe.c_str(), exe_.c_str(), FALSE);
+}
+
+Scratch::~Scratch() { RemoveTree(root_); }
+
+Process::~Process() { Kill(); }
+
+bool Process::Start(const std::string& exe, const std::string& arguments) {
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    // Started from its own directory's parent, so nothing relies on the driver's directory.
+    return CreateProcessA(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != 0;
+}
+
+namespace {
+struct WindowSearch {
+    DWORD pid;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<WindowSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    if (s->className && lstrcmpA(name, s->className) != 0) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND Process::WaitForWindow(const char* className, DWORD timeoutMs) const {
+    WindowSearch search{pi_.dwProcessId, className, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) const {
+    if (!pi_.hProcess || WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+bool Process::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+void Process::Kill() {
+    if (!pi_.hProcess) return;
+    if (Running()) {
+        TerminateProcess(pi_.hProcess, 99);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = {};
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(stepMs);
+    }
+}
+
+namespace {
+void Send(INPUT input) { SendInput(1, &input, sizeof input); }
+
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+}  // namespace
+
+void MoveMouse(int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = (x * 65536 + cx - 1) / cx;
+    in.mi.dy = (y * 65536 + cy - 1) / cy;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    Send(in);
+    Sleep(30);
+}
+
+void MouseButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    Send(in);
+    Sleep(30);
+}
+
+void ClickAt(int x, int y) {
+    MoveMouse(x, y);
+    MouseButton(true);
+    MouseButton(false);
+}
+
+void KeyDown(WORD vk) { Send(KeyInput(vk, false)); }
+void KeyUp(WORD vk) { Send(KeyInput(vk, true)); }
+
+void PressKey(WORD vk) {
+    KeyDown(vk);
+    KeyUp(vk);
+    Sleep(30);
+}
+
+void Chord(std::initializer_list<WORD> modifiers, WORD vk) {
+    for (WORD m : modifiers) KeyDown(m);
+    PressKey(vk);
+    for (auto it = modifiers.end(); it != modifiers.begin();) KeyUp(*--it);
+    Sleep(30);
+}
+
+void TypeAscii(const std::string& text) {
+    for (char c : text) {
+        SHORT scan = VkKeyScanA(c);
+        bool shift = (scan >> 8) & 1;
+        if (shift) KeyDown(VK_SHIFT);
+        PressKey(static_cast<WORD>(scan & 0xFF));
+        if (shift) KeyUp(VK_SHIFT);
+    }
+    Sleep(50);
+}
+
+void TypeUnicode(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        INPUT in[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wScan = ch;
+            in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, in, sizeof in[0]);
+        Sleep(30);
+    }
+    Sleep(50);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+RECT WindowRect(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+namespace {
+GUITHREADINFO ThreadInfo(HWND topLevel) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(topLevel, nullptr), &info);
+    return info;
+}
+}  // namespace
+
+HWND FocusOf(HWND topLevel) { return ThreadInfo(topLevel).hwndFocus; }
+HWND ActiveOf(HWND topLevel) { return ThreadInfo(topLevel).hwndActive; }
+
+std::string WindowText(HWND hwnd) {
+    LRESULT length = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LRESULT got = SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(got));
+    return text;
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+    return ok && written == bytes.size();
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace note::e2e

@@ -1,0 +1,84 @@
+#pragma once
+// The end-to-end driver: starts the real program from a scratch directory, acts on it as a person
+// would (SendInput mouse and keys) and reads only what a person or the file system can see.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace note::e2e {
+
+// A Windows path for a Unix path handed in through the environment.
+std::string FromUnixPath(const std::string& unixPath);
+// note.exe as built (NOTE_EXE), or the framework's fixture program (NOTE_FIXTURE_EXE).
+std::string BuiltNoteExe();
+std::string BuiltFixtureExe();
+
+// A fresh directory per test: <scratch>\Note\note.exe, so the note file is <scratch>\Note内容.txt.
+class Scratch {
+public:
+    explicit Scratch(const std::string& programDirName = "Note", const std::string& exe = BuiltNoteExe());
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& Root() const { return root_; }
+    const std::string& ProgramDir() const { return programDir_; }
+    const std::string& Exe() const { return exe_; }
+    // The program directory immediately followed by 内容.txt.
+    std::string NotePath() const { return programDir_ + "内容.txt"; }
+
+private:
+    std::string root_, programDir_, exe_;
+};
+
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool Start(const std::string& exe, const std::string& arguments = "");
+    // The first visible top-level window of the process with the given class (any when null).
+    HWND WaitForWindow(const char* className = "NoteFormWindow", DWORD timeoutMs = 10000) const;
+    // The exit code, or nothing when the process is still running after the timeout.
+    std::optional<DWORD> WaitExit(DWORD timeoutMs = 10000) const;
+    bool Running() const;
+    void Kill();
+    DWORD Id() const { return pi_.dwProcessId; }
+    HANDLE Handle() const { return pi_.hProcess; }
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+// Polls until the condition holds; false after the timeout.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, DWORD stepMs = 20);
+
+// Input, as a person gives it.
+void MoveMouse(int x, int y);
+void MouseButton(bool down);
+void ClickAt(int x, int y);
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+void PressKey(WORD vk);
+// A key with modifiers held, e.g. Chord({VK_SHIFT}, VK_TAB).
+void Chord(std::initializer_list<WORD> modifiers, WORD vk);
+void TypeAscii(const std::string& text);
+void TypeUnicode(const std::wstring& text);
+
+// What can be seen.
+COLORREF ScreenPixel(int x, int y);
+RECT WindowRect(HWND hwnd);
+HWND FocusOf(HWND topLevel);
+HWND ActiveOf(HWND topLevel);
+std::string WindowText(HWND hwnd);  // WM_GETTEXT, which also reads another process's EDIT
+
+// Files.
+std::optional<std::string> ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace note::e2e

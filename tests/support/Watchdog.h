@@ -1,0 +1,8 @@
+#pragma once
+// Bounds every test in time: a test that runs past its limit ends the whole test process,
+// and with it (through a job object) every program it started.
+namespace note::test {
+
+void InstallWatchdog(unsigned secondsPerTest);
+
+}  // namespace note::test

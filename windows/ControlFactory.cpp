@@ -1,0 +1,16 @@
+#include "windows/ControlFactory.h"
+
+namespace note {
+
+namespace {
+std::unique_ptr<Control> Make(const ControlPlace& place, const EditBoxSettings& s) { return EditBox::Create(place, s); }
+
+template <typename Unbuilt>
+std::unique_ptr<Control> Make(const ControlPlace&, const Unbuilt&) { return nullptr; }
+}  // namespace
+
+std::unique_ptr<Control> CreateControl(const ControlSettings& settings, const ControlPlace& place) {
+    return std::visit([&](const auto& s) { return Make(place, s); }, settings);
+}
+
+}  // namespace note

@@ -1,0 +1,343 @@
+#include "windows/Window.h"
+
+#include "controls/Colors.h"
+#include "controls/GdiObject.h"
+#include "windows/ControlFactory.h"
+
+namespace note {
+
+namespace {
+const char kWindowClass[] = "NoteFormWindow";
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    if (GetClassInfoExA(instance, kWindowClass, &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExA(&wc);
+}
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+// The Ctrl, Shift and Alt state as bits, so "the key alone" is a plain comparison.
+enum Modifier { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+int Modifiers() {
+    return (KeyDown(VK_SHIFT) ? kShift : 0) | (KeyDown(VK_CONTROL) ? kCtrl : 0) | (KeyDown(VK_MENU) ? kAlt : 0);
+}
+
+Event ToEvent(ControlEvent event) {
+    switch (event) {
+    case ControlEvent::Click: return Event::Click;
+    case ControlEvent::GotFocus: return Event::GotFocus;
+    case ControlEvent::LostFocus: return Event::LostFocus;
+    case ControlEvent::Changed: break;
+    }
+    return Event::Changed;
+}
+}  // namespace
+
+int CenteredOrigin(int screenSize, int windowSize) { return (screenSize - windowSize) / 2; }
+
+DWORD WindowStyle(const WindowSettings& s) {
+    if (s.Border == BorderStyle::None) return WS_POPUP | WS_CLIPCHILDREN;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if (s.ControlBox) {
+        style |= WS_SYSMENU;
+        if (s.MinButton) style |= WS_MINIMIZEBOX;
+        if (s.MaxButton) style |= WS_MAXIMIZEBOX;
+    }
+    return style;
+}
+
+DWORD WindowExStyle(const WindowSettings& s) { return s.AlwaysOnTop ? WS_EX_TOPMOST : 0; }
+
+std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWND owner, WindowHost& host) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterWindowClass(instance, Proc);
+    std::unique_ptr<Window> window(new Window(description, host));
+    const WindowSettings& s = window->description_.Settings;
+    int left = s.Left, top = s.Top;
+    if (s.Start == StartPosition::CenterScreen) {
+        left = CenteredOrigin(GetSystemMetrics(SM_CXSCREEN), s.Width);
+        top = CenteredOrigin(GetSystemMetrics(SM_CYSCREEN), s.Height);
+    }
+    HWND hwnd = CreateWindowExA(WindowExStyle(s), kWindowClass, s.Title.c_str(), WindowStyle(s), left, top,
+                                s.Width, s.Height, owner, nullptr, instance, window.get());
+    if (!hwnd) return nullptr;
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    if (outer.right - outer.left != s.Width || outer.bottom - outer.top != s.Height) {
+        SetWindowPos(hwnd, nullptr, left, top, s.Width, s.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    HANDLE big = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                            GetSystemMetrics(SM_CYICON), LR_SHARED);
+    HANDLE small = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                              GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    if (big) SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (small) SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (!window->CreateControls()) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    return window;
+}
+
+Window::~Window() {
+    if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    char name[32];
+    if (!GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, kWindowClass) != 0) return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+bool Window::CreateControls() {
+    const auto& rows = description_.Controls;
+    controls_.resize(rows.size());
+    // Made from the last row to the first, each hidden until all exist.
+    for (size_t i = rows.size(); i-- > 0;) {
+        const ControlDescription& row = rows[i];
+        ControlPlace place;
+        place.parent = hwnd_;
+        place.rect = {row.Left, row.Top, row.Left + row.Width, row.Top + row.Height};
+        place.id = static_cast<int>(i) + 1;
+        place.styles = (row.TabStop ? WS_TABSTOP : 0) | (row.Enabled ? 0 : WS_DISABLED);
+        std::unique_ptr<Control> control = CreateControl(row.Settings, place);
+        if (!control) return false;
+        HWND child = control->Handle();
+        control->SetEventSink([this, child](ControlEvent e) { host_.RaiseEvent(hwnd_, child, ToEvent(e)); });
+        controls_[i] = Entry{&row, std::move(control)};
+    }
+    // A control inside a group box keeps its left and top, now relative to the box.
+    for (Entry& entry : controls_) {
+        if (entry.description->Container.empty()) continue;
+        Control* box = FindControl(entry.description->Container);
+        if (!box) return false;
+        SetParent(entry.control->Handle(), box->Handle());
+        SetWindowPos(entry.control->Handle(), nullptr, entry.description->Left, entry.description->Top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // First row on top; each later row just below the one before it.
+    HWND above = HWND_TOP;
+    for (Entry& entry : controls_) {
+        SetWindowPos(entry.control->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = entry.control->Handle();
+    }
+    for (Entry& entry : controls_) {
+        if (entry.description->Visible) ShowWindow(entry.control->Handle(), SW_SHOWNA);
+    }
+    return true;
+}
+
+Control* Window::FindControl(const std::string& name) const {
+    for (const Entry& entry : controls_) {
+        if (entry.control && entry.description->Name == name) return entry.control.get();
+    }
+    return nullptr;
+}
+
+Control* Window::ControlOf(HWND hwnd) const {
+    for (const Entry& entry : controls_) {
+        if (entry.control && entry.control->Handle() == hwnd) return entry.control.get();
+    }
+    return nullptr;
+}
+
+const std::string* Window::NameOf(HWND hwnd) const {
+    for (const Entry& entry : controls_) {
+        if (entry.control && entry.control->Handle() == hwnd) return &entry.description->Name;
+    }
+    return nullptr;
+}
+
+void Window::Show() {
+    switch (description_.Settings.State) {
+    case StartState::Minimized: ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
+    case StartState::Maximized: ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
+    case StartState::Normal: ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+    }
+}
+
+void Window::NotifyLoaded() {
+    HWND focus = GetFocus();
+    for (size_t i = controls_.size(); i-- > 0;) controls_[i].control->OnWindowLoaded();
+    if (GetFocus() != focus && focus) SetFocus(focus);
+}
+
+std::vector<Control*> Window::TabCycle() const {
+    std::vector<Control*> cycle;
+    for (size_t i = controls_.size(); i-- > 0;) {
+        const Entry& entry = controls_[i];
+        HWND h = entry.control->Handle();
+        if (entry.description->TabStop && IsWindowVisible(h) && IsWindowEnabled(h)) cycle.push_back(entry.control.get());
+    }
+    return cycle;
+}
+
+Control* Window::FocusedControl() const {
+    HWND focus = GetFocus();
+    for (const Entry& entry : controls_) {
+        HWND h = entry.control->Handle();
+        if (focus == h || IsChild(h, focus)) return entry.control.get();
+    }
+    return nullptr;
+}
+
+void Window::MoveFocus(bool forward) {
+    std::vector<Control*> cycle = TabCycle();
+    if (cycle.empty()) return;
+    Control* current = FocusedControl();
+    size_t n = cycle.size();
+    size_t at = n;
+    for (size_t i = 0; i < n; ++i) {
+        if (cycle[i] == current) at = i;
+    }
+    size_t next;
+    if (at == n) next = forward ? 0 : n - 1;
+    else next = forward ? (at + 1) % n : (at + n - 1) % n;
+    SetFocus(cycle[next]->Handle());
+}
+
+bool Window::PreTranslate(const MSG& msg) {
+    if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return IsWindowEnabled(msg.hwnd) && OnKeyDown(msg);
+    case WM_LBUTTONDOWN: return description_.Settings.DragAnywhere && OnLeftButtonDown(msg);
+    default: return false;
+    }
+}
+
+bool Window::OnKeyDown(const MSG& msg) {
+    UINT vk = static_cast<UINT>(msg.wParam);
+    Control* focused = FocusedControl();
+    if (focused && focused->ClaimsKey(vk)) return false;
+    int mods = Modifiers();
+    if (vk == VK_TAB && (mods == kNone || mods == kShift)) {
+        MoveFocus(mods == kNone);
+        return true;
+    }
+    if (vk == VK_ESCAPE && mods == kNone && description_.Settings.EscCloses) {
+        SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (vk == VK_RETURN && mods == kNone) {
+        if (focused && focused->IsDefaultButton()) {
+            focused->Click();
+        } else if (description_.Settings.EnterMovesFocus) {
+            MoveFocus(true);
+        } else {
+            for (Entry& entry : controls_) {
+                if (entry.control->IsDefaultButton()) {
+                    entry.control->Click();
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Window::OnLeftButtonDown(const MSG& msg) {
+    bool onSurface = msg.hwnd == hwnd_;
+    Control* control = onSurface ? nullptr : Control::FromHandle(msg.hwnd);
+    if (!onSurface && !(control && control->IsDragHandle())) return false;
+    DWORD pos = GetMessagePos();
+    // Posted, not sent, so the system's move loop starts from the loop with the button still down.
+    PostMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(pos));
+    return !onSurface;
+}
+
+LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->host_.OnDestroyed(hwnd);
+        self->hwnd_ = nullptr;  // the object lives on until the loop frees it
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint handler fills the background
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_COMPAREITEM:
+    case WM_DELETEITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        LRESULT result = 0;
+        if (ReflectToChild(msg, wParam, lParam, result)) return result;
+        break;
+    }
+    case WM_ACTIVATE: OnActivate(wParam, lParam); return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_CLOSE: host_.OnCloseRequest(hwnd_); return 0;
+    case WM_QUERYENDSESSION: return OnQueryEndSession(wParam, lParam);
+    case WM_ENDSESSION:
+        if (wParam) Raise(Event::SessionEnding);
+        return 0;
+    case WM_MOVE: Raise(Event::Moved); break;
+    case WM_SIZE: Raise(Event::Resized); break;
+    case WM_DESTROY: Raise(Event::Destroying); return 0;
+    case kDestroyRequest: host_.OnDestroyRequest(hwnd_); return 0;
+    default: break;
+    }
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+void Window::OnPaint() {
+    PaintScope paint(hwnd_);
+    // The DC's own brush takes the colour: nothing is made on each paint.
+    SetDCBrushColor(paint.Dc(), ResolveBackColor(description_.Settings.BackColor));
+    FillRect(paint.Dc(), &paint.Area(), static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void Window::OnActivate(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    }
+    DefWindowProcA(hwnd_, WM_ACTIVATE, wParam, lParam);
+}
+
+void Window::OnSetFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
+        SetFocus(lastFocus_);
+        return;
+    }
+    std::vector<Control*> cycle = TabCycle();
+    if (!cycle.empty()) SetFocus(cycle.front()->Handle());
+}
+
+LRESULT Window::OnQueryEndSession(WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = DefWindowProcA(hwnd_, WM_QUERYENDSESSION, wParam, lParam);
+    std::optional<bool> canClose = host_.RaiseEvent(hwnd_, hwnd_, Event::CanClose);
+    return canClose.has_value() && !*canClose ? FALSE : answer;
+}
+
+}  // namespace note

@@ -1,0 +1,93 @@
+#pragma once
+// The behaviour every window of the program shares: made from its description, it places itself,
+// creates and stacks its controls, hands notifications back to them, and runs the keyboard order,
+// the keyboard pre-processing and dragging.
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/Control.h"
+#include "windows/WindowDescription.h"
+
+namespace note {
+
+// What a window asks of the program that loaded it.
+class WindowHost {
+public:
+    // Dispatches an event raised by the window or one of its controls; the answer of a query, if any.
+    virtual std::optional<bool> RaiseEvent(HWND window, HWND source, Event event) = 0;
+    virtual void OnCloseRequest(HWND window) = 0;
+    virtual void OnDestroyRequest(HWND window) = 0;
+    // The window is gone; its object may be freed once the current message has returned.
+    virtual void OnDestroyed(HWND window) = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
+// Top-left coordinate of a window centred on a screen, truncated toward zero as the design asks.
+int CenteredOrigin(int screenSize, int windowSize);
+DWORD WindowStyle(const WindowSettings& settings);
+DWORD WindowExStyle(const WindowSettings& settings);
+
+class Window {
+public:
+    // Posted to a window to run its deferred destruction.
+    static constexpr UINT kDestroyRequest = WM_APP + 0x100;
+
+    // Creates the window and all its controls, or returns null when any of them cannot be made.
+    static std::unique_ptr<Window> Create(const WindowDescription& description, HWND owner, WindowHost& host);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    static Window* FromHandle(HWND hwnd);
+
+    HWND Handle() const { return hwnd_; }
+    const WindowDescription& Description() const { return description_; }
+    Control* FindControl(const std::string& name) const;
+    // The control of this window whose window is hwnd, or null.
+    Control* ControlOf(HWND hwnd) const;
+    const std::string* NameOf(HWND control) const;
+
+    // Shows the window in its designed start state.
+    void Show();
+    // Tells each control, last to first, that the window has loaded.
+    void NotifyLoaded();
+    // Keyboard pre-processing and dragging; true when the message is consumed here.
+    bool PreTranslate(const MSG& msg);
+
+    // Controls that Tab visits, in order: tab stops that are visible and enabled, last row first.
+    std::vector<Control*> TabCycle() const;
+
+private:
+    struct Entry {
+        const ControlDescription* description;
+        std::unique_ptr<Control> control;
+    };
+
+    Window(const WindowDescription& description, WindowHost& host) : description_(description), host_(host) {}
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool CreateControls();
+    void OnPaint();
+    void OnActivate(WPARAM wParam, LPARAM lParam);
+    void OnSetFocus();
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    bool OnKeyDown(const MSG& msg);
+    bool OnLeftButtonDown(const MSG& msg);
+    void MoveFocus(bool forward);
+    Control* FocusedControl() const;
+    void Raise(Event event) { host_.RaiseEvent(hwnd_, hwnd_, event); }
+
+    WindowDescription description_;
+    WindowHost& host_;
+    HWND hwnd_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    std::vector<Entry> controls_;  // in description order
+};
+
+}  // namespace note
