@@ -1,0 +1,177 @@
+#include "controls/EditBox.h"
+
+#include "controls/Colors.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/HostWindow.h"
+
+namespace note {
+namespace {
+
+using test::HostWindow;
+
+class EditBoxTest : public testing::Test {
+protected:
+    std::unique_ptr<EditBox> Make(const EditBoxSettings& s) {
+        ControlPlace place{host_.Handle(), {10, 10, 110, 60}, 1, WS_VISIBLE};
+        auto box = EditBox::Create(place, s);
+        if (box) box->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        HostWindow::Pump();
+        return box;
+    }
+    HostWindow host_{100, 100, 200, 100};
+    std::vector<ControlEvent> events_;
+};
+
+TEST(EditBoxStyle, FollowsTheSettings) {
+    struct Case {
+        const char* why;
+        EditBoxSettings s;
+        DWORD present, absent;
+    };
+    EditBoxSettings multi;
+    multi.MultiLine = true;
+    EditBoxSettings both = multi;
+    both.ScrollBars = 3;
+    EditBoxSettings single;
+    single.ScrollBars = 3;  // not looked at without MultiLine
+    EditBoxSettings special;
+    special.HideSelection = false;
+    special.HAlign = 2;
+    special.InputMode = 2;
+    special.CaseConversion = 1;
+    const Case cases[] = {
+        {"multi-line without bars wraps", multi, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+         WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL},
+        {"both bars", both, WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL, 0},
+        {"single line scrolls sideways", single, ES_AUTOHSCROLL, WS_HSCROLL | WS_VSCROLL | ES_MULTILINE},
+        {"selection, alignment, password, case", special, ES_NOHIDESEL | ES_RIGHT | ES_PASSWORD | ES_LOWERCASE,
+         ES_CENTER | ES_READONLY | ES_UPPERCASE},
+    };
+    for (const Case& c : cases) {
+        DWORD style = EditBoxStyle(c.s);
+        EXPECT_EQ(style & c.present, c.present) << c.why;
+        EXPECT_EQ(style & c.absent, 0u) << c.why;
+        EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS), static_cast<DWORD>(WS_CHILD | WS_CLIPSIBLINGS)) << c.why;
+    }
+}
+
+TEST_F(EditBoxTest, ContentComesBackByteForByteWithOneChangeEventPerWrite) {
+    EditBoxSettings s;
+    s.MultiLine = true;
+    auto box = Make(s);
+    ASSERT_TRUE(box);
+    const std::string texts[] = {"甲\r\n乙\r\n", "a\nb\n", "", ""};
+    for (const std::string& text : texts) {
+        box->SetContent(text);
+        EXPECT_EQ(box->Content(), text);
+    }
+    EXPECT_EQ(events_.size(), 4u) << "the same text written twice still raises the event twice";
+    EXPECT_FALSE(box->Modified());
+}
+
+TEST_F(EditBoxTest, LimitZeroIsTheSystemsLargest) {
+    // The system's largest differs by kind: 0x7FFFFFFE for one line, 0xFFFFFFFF for several.
+    for (bool multi : {false, true}) {
+        EditBoxSettings s;
+        s.MultiLine = multi;
+        auto box = Make(s);
+        EXPECT_EQ(static_cast<DWORD>(SendMessageA(box->Handle(), EM_GETLIMITTEXT, 0, 0)),
+                  multi ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+    }
+}
+
+TEST_F(EditBoxTest, PaintsInItsColoursAndRepaintsOnEveryWrite) {
+    EditBoxSettings s;
+    s.MultiLine = true;
+    s.Border = 0;
+    s.BackColor = RGB(216, 216, 0);
+    auto box = Make(s);
+    EXPECT_EQ(HostWindow::PixelOf(box->Handle(), 50, 40), RGB(216, 216, 0));
+    box->SetBackColor(kSystemButtonFace);
+    EXPECT_EQ(HostWindow::PixelOf(box->Handle(), 50, 40), GetSysColor(COLOR_BTNFACE));
+    box->SetBackColor(RGB(10, 20, 30));
+    EXPECT_EQ(HostWindow::PixelOf(box->Handle(), 50, 40), RGB(10, 20, 30));
+
+    // Text colour: a line of full blocks, then look for a text pixel of the new colour.
+    box->SetContent("\xA8\x80\xA8\x80\xA8\x80 MMMM");
+    box->SetTextColor(RGB(255, 0, 0));
+    UpdateWindow(box->Handle());
+    HostWindow::Pump();
+    bool found = false;
+    for (int x = 0; x < 90 && !found; ++x) {
+        for (int y = 0; y < 16 && !found; ++y) found = HostWindow::PixelOf(box->Handle(), x, y) == RGB(255, 0, 0);
+    }
+    EXPECT_TRUE(found) << "existing text takes the new colour";
+}
+
+TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
+    struct Case {
+        const char* why;
+        FontSpec spec;
+        LONG height;
+        const char* face;
+        BYTE underline, strikeOut;
+        LONG weight;
+    };
+    int dpi = ScreenDpiY();
+    FontSpec nine;
+    FontSpec zero;
+    zero.Size = 0;
+    FontSpec negative;
+    negative.Size = -4;
+    FontSpec longFace;
+    longFace.FaceName = std::string(32, 'x');
+    FontSpec emptyFace;
+    emptyFace.FaceName = "";
+    FontSpec underline;
+    underline.Underline = 1;
+    underline.Bold = 1;
+    FontSpec strike;
+    strike.StrikeOut = 1;
+    const Case cases[] = {
+        {"size 9", nine, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
+        {"size 0 is the default height", zero, 0, "宋体", 0, 0, FW_NORMAL},
+        {"negative size counts as 0", negative, 0, "宋体", 0, 0, FW_NORMAL},
+        {"a 32-byte face gives 宋体", longFace, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
+        {"an empty face stays empty", emptyFace, -MulDiv(9, dpi, 72), "", 0, 0, FW_NORMAL},
+        {"underline and bold, no strike-out", underline, -MulDiv(9, dpi, 72), "宋体", 1, 0, FW_BOLD},
+        {"strike-out, no underline", strike, -MulDiv(9, dpi, 72), "宋体", 0, 1, FW_NORMAL},
+    };
+    auto box = Make(EditBoxSettings{});
+    for (const Case& c : cases) {
+        box->SetFont(c.spec);
+        auto font = reinterpret_cast<HFONT>(SendMessageA(box->Handle(), WM_GETFONT, 0, 0));
+        LOGFONTA lf{};
+        ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << c.why;
+        EXPECT_EQ(lf.lfHeight, c.height) << c.why;
+        EXPECT_STREQ(lf.lfFaceName, c.face) << c.why;
+        EXPECT_EQ(lf.lfUnderline, c.underline) << c.why;
+        EXPECT_EQ(lf.lfStrikeOut, c.strikeOut) << c.why;
+        EXPECT_EQ(lf.lfWeight, c.weight == FW_NORMAL ? 0 : c.weight) << c.why;
+        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET) << c.why;
+        EXPECT_EQ(lf.lfQuality, PROOF_QUALITY) << c.why;
+    }
+    EXPECT_EQ(-MulDiv(9, 96, 72), -12) << "at 96 dpi size 9 is -12";
+}
+
+TEST_F(EditBoxTest, ClaimsEnterOnlyWhenMultiLineAndWritable) {
+    struct Case {
+        bool multi;
+        int mode;
+        bool claims;
+    };
+    const Case cases[] = {{true, 0, true}, {true, 2, true}, {true, 1, false}, {false, 0, false}};
+    for (const Case& c : cases) {
+        EditBoxSettings s;
+        s.MultiLine = c.multi;
+        s.InputMode = c.mode;
+        auto box = Make(s);
+        EXPECT_EQ(box->ClaimsKey(VK_RETURN), c.claims) << c.multi << " " << c.mode;
+        EXPECT_FALSE(box->ClaimsKey(VK_TAB));
+    }
+}
+
+}  // namespace
+}  // namespace note
