@@ -73,6 +73,7 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
     if (outer.right - outer.left != s.Width || outer.bottom - outer.top != s.Height) {
         SetWindowPos(hwnd, nullptr, left, top, s.Width, s.Height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    GetWindowRect(hwnd, &window->lastRect_);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     HANDLE big = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                             GetSystemMetrics(SM_CYICON), LR_SHARED);
@@ -301,13 +302,25 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam) Raise(Event::SessionEnding);
         return 0;
-    case WM_MOVE: Raise(Event::Moved); break;
-    case WM_SIZE: Raise(Event::Resized); break;
+    case WM_MOVE:
+    case WM_SIZE: OnMoveOrSize(msg); break;
     case WM_DESTROY: Raise(Event::Destroying); return 0;
     case kDestroyRequest: host_.OnDestroyRequest(hwnd_); return 0;
     default: break;
     }
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+// The first showing of a window repeats its size and place; only a real change is an event.
+void Window::OnMoveOrSize(UINT msg) {
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    bool moved = now.left != lastRect_.left || now.top != lastRect_.top;
+    bool resized = now.right - now.left != lastRect_.right - lastRect_.left ||
+                   now.bottom - now.top != lastRect_.bottom - lastRect_.top;
+    if (msg == WM_MOVE ? !moved : !resized) return;
+    lastRect_ = now;
+    Raise(msg == WM_MOVE ? Event::Moved : Event::Resized);
 }
 
 void Window::OnPaint() {

@@ -82,11 +82,13 @@ private:
     void MoveFocus(bool forward);
     Control* FocusedControl() const;
     void Raise(Event event) { host_.RaiseEvent(hwnd_, hwnd_, event); }
+    void OnMoveOrSize(UINT msg);
 
     WindowDescription description_;
     WindowHost& host_;
     HWND hwnd_ = nullptr;
     HWND lastFocus_ = nullptr;
+    RECT lastRect_{};  // where the window was when it last raised Moved or Resized
     std::vector<Entry> controls_;  // in description order
 };
 

@@ -1,0 +1,192 @@
+// The application's window lifetime, driven in-process with small descriptions of its own.
+#include "app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace note {
+namespace {
+
+WindowDescription Describe(const std::string& name, const std::string& content = "from the description") {
+    WindowDescription d;
+    d.Name = name;
+    d.Settings.Title = name;
+    d.Settings.Width = 240;
+    d.Settings.Height = 160;
+    EditBoxSettings text;
+    text.Content = content;
+    text.MultiLine = true;
+    d.Controls = {{"text", "", 0, 0, 200, 100, true, true, true, text}};
+    return d;
+}
+
+void Bind(WindowDescription& d, const std::string& source, Event on, std::function<void()> handler) {
+    d.Bindings.push_back({source, on, std::move(handler), nullptr});
+}
+
+// Runs messages until the condition holds (or a bound on the loop turns, so a fault fails, not hangs).
+bool PumpUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (!condition()) Sleep(1);
+    }
+    return condition();
+}
+
+std::string TextOf(const std::string& window) {
+    return Application::Current().ControlOf<EditBox>(window, "text").Content();
+}
+
+TEST(Application, DeferredDestroyLetsTheHandlerGoOnReadingItsWindow) {
+    std::string readAfterRequest;
+    bool aliveAfterRequest = false;
+    WindowDescription d = Describe("A");
+    Bind(d, "A", Event::Created, [&] {
+        Application& app = Application::Current();
+        app.RequestDestroy("A");
+        aliveAfterRequest = IsWindow(app.WindowHandle("A")) != FALSE;
+        readAfterRequest = TextOf("A");
+    });
+    Application app({d});
+    EXPECT_EQ(app.Run(), 0) << "the quit message carries 0 once the last window is gone";
+    EXPECT_TRUE(aliveAfterRequest);
+    EXPECT_EQ(readAfterRequest, "from the description");
+    EXPECT_EQ(app.WindowHandle("A"), nullptr);
+}
+
+TEST(Application, EventsOfALoadComeOnceEachInOrderAndNoneDuringCreation) {
+    std::vector<Event> seen;
+    WindowDescription d = Describe("A");
+    for (Event e : {Event::Created, Event::Moved, Event::Resized}) Bind(d, "A", e, [&seen, e] { seen.push_back(e); });
+    Application app({d});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    // Creating the window moved and sized it already; those notices were dropped.
+    EXPECT_EQ(seen, (std::vector<Event>{Event::Created, Event::Moved, Event::Resized}));
+}
+
+TEST(Application, ASecondLoadOnlyActivatesTheLoadedWindow) {
+    int created = 0;
+    WindowDescription d = Describe("A");
+    Bind(d, "A", Event::Created, [&] { ++created; });
+    Application app({d});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    HWND first = app.WindowHandle("A");
+    ASSERT_TRUE(app.LoadWindow("A"));
+    EXPECT_EQ(app.WindowHandle("A"), first);
+    EXPECT_EQ(created, 1);
+}
+
+TEST(Application, AReloadStartsFromTheDescriptionAgain) {
+    Application app({Describe("A")});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    app.ControlOf<EditBox>("A", "text").SetContent("changed at run time");
+    app.RequestDestroy("A");
+    ASSERT_TRUE(PumpUntil([&] { return app.WindowHandle("A") == nullptr; }));
+    ASSERT_TRUE(app.LoadWindow("A"));
+    EXPECT_EQ(TextOf("A"), "from the description");
+}
+
+TEST(Application, LoadingAWindowThatIsDestroyPendingDestroysItAndLoadsItAfresh) {
+    Application app({Describe("A")});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    HWND first = app.WindowHandle("A");
+    app.ControlOf<EditBox>("A", "text").SetContent("changed");
+    app.RequestDestroy("A");
+    ASSERT_TRUE(app.LoadWindow("A"));
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(TextOf("A"), "from the description");
+    // The old posted request, when it arrives, must not destroy the new window.
+    DWORD until = GetTickCount() + 100;
+    PumpUntil([&] { return GetTickCount() > until; });
+    EXPECT_NE(app.WindowHandle("A"), nullptr);
+}
+
+// What the modal run looked like from inside its own loop.
+struct ModalSight {
+    bool seen = false, firstEnabled = true, secondEnabled = true;
+} g_sight;
+
+void CALLBACK LookThenEndDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Application& app = Application::Current();
+    g_sight = {true, IsWindowEnabled(app.WindowHandle("First")) != FALSE,
+               IsWindowEnabled(app.WindowHandle("Second")) != FALSE};
+    app.RequestDestroy("Dialog");
+}
+
+TEST(Application, AModalLoadDisablesTheOtherWindowsAndRestoresThemAsTheyWere) {
+    WindowDescription dialog = Describe("Dialog");
+    Bind(dialog, "Dialog", Event::Created, [] { SetTimer(nullptr, 0, 10, LookThenEndDialog); });
+    Application app({Describe("First"), Describe("Second"), dialog});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("First"));
+    ASSERT_TRUE(app.LoadWindow("Second"));
+    EnableWindow(app.WindowHandle("Second"), FALSE);  // already disabled before the modal load
+
+    ASSERT_TRUE(app.LoadWindow("Dialog", nullptr, true));  // returns once the dialog is gone
+    EXPECT_TRUE(g_sight.seen);
+    EXPECT_FALSE(g_sight.firstEnabled);
+    EXPECT_FALSE(g_sight.secondEnabled);
+    EXPECT_EQ(app.WindowHandle("Dialog"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(app.WindowHandle("First")));
+    EXPECT_FALSE(IsWindowEnabled(app.WindowHandle("Second"))) << "restored to the state it had";
+}
+
+TEST(Application, AModalWindowIsOwnedByTheHiddenOwner) {
+    HWND owner = nullptr;
+    WindowDescription dialog = Describe("Dialog");
+    Bind(dialog, "Dialog", Event::Created, [&] {
+        Application& app = Application::Current();
+        owner = GetWindow(app.WindowHandle("Dialog"), GW_OWNER);
+        app.RequestDestroy("Dialog");
+    });
+    Application app({Describe("First"), dialog});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("First"));
+    ASSERT_TRUE(app.LoadWindow("Dialog", nullptr, true));
+    EXPECT_EQ(owner, app.HiddenOwnerWindow());
+    EXPECT_FALSE(IsWindowVisible(app.HiddenOwnerWindow()));
+    EXPECT_TRUE(GetWindowLongA(app.HiddenOwnerWindow(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+TEST(Application, CanCloseFalseKeepsAWindowButNotTheStartWindow) {
+    WindowDescription start = Describe("Start");
+    WindowDescription other = Describe("Other");
+    for (WindowDescription* d : {&start, &other}) d->Bindings.push_back({d->Name, Event::CanClose, nullptr, [] { return false; }});
+    Application app({start, other});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("Start"));
+    ASSERT_TRUE(app.LoadWindow("Other"));
+    SendMessageA(app.WindowHandle("Other"), WM_CLOSE, 0, 0);
+    EXPECT_NE(app.WindowHandle("Other"), nullptr) << "a refused close keeps the window";
+    SendMessageA(app.WindowHandle("Start"), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WindowHandle("Start"), nullptr) << "the start window closes whatever the answer";
+}
+
+TEST(Application, ParentAndTaskbarSettingsChooseTheOwner) {
+    WindowDescription hidden = Describe("NoTaskbar");
+    hidden.Settings.ShowInTaskbar = false;
+    Application app({Describe("Main"), Describe("Child"), hidden});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("Main"));
+    HWND main = app.WindowHandle("Main");
+    EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+    EXPECT_FALSE(app.LoadWindow("Child", reinterpret_cast<HWND>(0x1234)) ) << "a parent must be a live window";
+    ASSERT_TRUE(app.LoadWindow("Child", main));
+    EXPECT_EQ(GetWindow(app.WindowHandle("Child"), GW_OWNER), main);
+    ASSERT_TRUE(app.LoadWindow("NoTaskbar"));
+    EXPECT_EQ(GetWindow(app.WindowHandle("NoTaskbar"), GW_OWNER), app.HiddenOwnerWindow());
+}
+
+}  // namespace
+}  // namespace note
