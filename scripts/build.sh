@@ -7,4 +7,6 @@ if [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 fi
-cmake --build "$build" -j"$(nproc)" "$@"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
