@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the application icon: a yellow note with an olive strip, at 128, 64, 48, 32 and 16 pixels, 32 bpp."""
+"""Draws the application icon: a yellow note with an olive strip, at 128, 64, 48, 32 and 16 pixels, 32 bpp.
+
+The two large images are stored PNG-compressed (32-bit RGBA), as icon files allow since Windows Vista:
+as plain bitmaps they would make up a third of the program's size. The small ones stay bitmaps.
+"""
 import struct
 import sys
+import zlib
 
 PAPER = (219, 219, 0)
 STRIP = (121, 121, 0)
@@ -37,9 +42,21 @@ def image(size):
     return header + b''.join(rows) + bytes(mask_row * size)
 
 
+def png(size):
+    raw = b''
+    for y in range(size):
+        raw += b'\0' + b''.join(struct.pack('<BBBB', *pixel(size, x, y)) for x in range(size))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+
+
 def main(path):
     sizes = [128, 64, 48, 32, 16]
-    images = [image(s) for s in sizes]
+    images = [png(s) if s >= 64 else image(s) for s in sizes]
     out = struct.pack('<HHH', 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for s, data in zip(sizes, images):
