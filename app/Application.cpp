@@ -3,8 +3,6 @@
 #include <commctrl.h>
 #include <ole2.h>
 
-#include <cstdio>
-
 namespace note {
 
 namespace {
@@ -277,7 +275,7 @@ void Application::ReportRuntimeError(const char* message, int code) {
     char text[1024] = "运行时出错!\r\n\r\n";
     if (code != 0) {
         char line[64];
-        std::snprintf(line, sizeof line, "错误代码：%d\r\n\r\n", code);
+        wsprintfA(line, "错误代码：%d\r\n\r\n", code);
         lstrcatA(text, line);
     }
     if (message && *message) {
