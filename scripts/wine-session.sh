@@ -16,12 +16,25 @@ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEARCH=win32
 
 xvfb_pid=""
+tmpfs_dir=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$tmpfs_dir" ]; then wineserver -w 2>/dev/null || true; umount "$tmpfs_dir" 2>/dev/null || umount -l "$tmpfs_dir" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# As root: a small file system of its own that tests may fill, to see what a full disk does to a
+# save. Its Wine path is in NOTE_TMPFS; without it those tests skip.
+if [ "$(id -u)" = 0 ]; then
+  mkdir -p "$build/tmpfs"
+  if mountpoint -q "$build/tmpfs"; then umount "$build/tmpfs" 2>/dev/null || true; fi
+  if mount -t tmpfs -o size=4m notetmpfs "$build/tmpfs" 2>/dev/null; then
+    tmpfs_dir="$build/tmpfs"
+    export NOTE_TMPFS="Z:${tmpfs_dir//\//\\}"
+  fi
+fi
 
 if [ "${NOTE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
   n=90

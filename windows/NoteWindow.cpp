@@ -1,5 +1,6 @@
 #include "windows/NoteWindow.h"
 
+#include "app/NoteFile.h"
 #include "app/ProgramHandlers.h"
 
 namespace note {
@@ -39,7 +40,11 @@ WindowDescription NoteWindowDescription() {
     d.Controls = {
         {kNoteText, "", 8, 24, 209, 167, true, true, true, NoteTextSettings()},
     };
-    d.Bindings = {};
+    d.Bindings = {
+        {kNoteWindow, Event::Created, LoadNote},
+        {kNoteWindow, Event::Destroying, SaveNote},
+        {kNoteWindow, Event::SessionEnding, SaveNote},
+    };
     return d;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The note's persistence: one file, the program directory immediately followed by 内容.txt, read
+// into the note's text box when the note window is created and written back when it goes.
+#include <string>
+
+#include "app/WholeFile.h"
+
+namespace note {
+
+inline const char kNoteFileName[] = "内容.txt";
+
+// A copy of the program directory found at start-up (never ending in a backslash).
+std::string ProgramDirectory();
+// The program directory with 内容.txt appended, no separator between them.
+std::string NoteFilePath();
+
+// Handlers of the note window: fill the text box from the note file, and write it back.
+void LoadNote();
+void SaveNote();
+
+}  // namespace note

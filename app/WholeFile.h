@@ -1,0 +1,53 @@
+#pragma once
+// Whole-file reading and writing, and the conversions between texts and byte buffers.
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "controls/StoredFont.h"
+
+namespace note {
+
+// Larger files are not read at all: they count as unreadable.
+inline constexpr ULONGLONG kLargestReadableFile = 256ull << 20;
+
+// Bytes read from a file. They are allocated without throwing: a file too large for the memory
+// left is only an unreadable file, not the program's failure.
+struct FileBuffer {
+    std::unique_ptr<unsigned char[]> Data;
+    size_t Size = 0;
+};
+
+// What a read found. A caller that must not overwrite a file it could not read needs more than
+// the bytes: an unreadable file and a missing one both give no bytes.
+enum class ReadStatus { Read, Missing, Unreadable };
+struct FileContent {
+    ReadStatus Status = ReadStatus::Missing;
+    FileBuffer Buffer;
+};
+
+FileContent ReadFileContent(const std::string& path);
+// The whole file, or the empty buffer when it is missing or cannot be read.
+Bytes ReadWholeFile(const std::string& path);
+// One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their
+// number), or nothing on a read error or when the buffer cannot be allocated.
+std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length);
+
+// Writes the buffers in order into a new file beside `path`, then puts it in place of `path` in
+// one step. False, with `path` left as it was and no new file left behind, when any step fails,
+// also when `path` is read-only or held open by another program.
+bool WriteWholeFile(const std::string& path, std::initializer_list<std::reference_wrapper<const Bytes>> buffers);
+// Where WriteWholeFile writes before the replacement: in the same directory as `path`.
+std::string TemporaryPathFor(const std::string& path);
+
+// The bytes up to the first zero byte.
+std::string BytesToText(const unsigned char* bytes, size_t size);
+inline std::string BytesToText(const Bytes& bytes) { return BytesToText(bytes.data(), bytes.size()); }
+// The text's bytes without a terminating zero.
+Bytes TextToBytes(const std::string& text);
+
+}  // namespace note

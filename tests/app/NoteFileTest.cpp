@@ -1,0 +1,274 @@
+// Whole-file reading and writing as the note uses them, on real files in a scratch directory.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/WholeFile.h"
+
+namespace note {
+namespace {
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+const Bytes kNew = B("new");
+
+TEST(BytesToText, StopsAtTheFirstZeroByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty buffer", "", ""},
+        {"first byte zero", std::string("\0abc", 4), ""},
+        {"zero at offset 10", std::string("0123456789\0tail", 15), "0123456789"},
+        {"no zero: all bytes", "ab\x81\xFF\r\n", "ab\x81\xFF\r\n"},
+        {"GBK text", "\xC4\xE3\xBA\xC3", "\xC4\xE3\xBA\xC3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BytesToText(B(c.bytes)), c.text) << c.name;
+}
+
+TEST(TextToBytes, GivesTheBytesBeforeTheTerminatingZero) {
+    EXPECT_TRUE(TextToBytes("").empty());
+    EXPECT_EQ(TextToBytes("a\x95\\b\r\n"), B("a\x95\\b\r\n"));
+    EXPECT_EQ(TextToBytes(std::string("ab\0cd", 5)), B("ab"));
+}
+
+class WholeFile : public testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        static int counter = 0;
+        dir_ = std::string(temp) + "note-wholefile-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(++counter);
+        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
+        path_ = dir_ + "\\note.txt";
+    }
+    void TearDown() override { RemoveAll(dir_); }
+
+    static void RemoveAll(const std::string& dir) {
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = fd.cFileName, full = dir + "\\" + name;
+                if (name == "." || name == "..") continue;
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(full);
+                else DeleteFileA(full.c_str());
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        RemoveDirectoryA(dir.c_str());
+    }
+
+    static void Put(const std::string& path, const std::string& bytes) {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        CloseHandle(f);
+    }
+    // Read independently of the code under test, sharing everything.
+    static std::string Get(const std::string& path) {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return "<missing>";
+        std::string bytes;
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+        CloseHandle(f);
+        return bytes;
+    }
+    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    std::string AllBytes() const {
+        std::string all;
+        for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+        return all + std::string(1, '\0') + "after zero";
+    }
+
+    std::string dir_, path_;
+};
+
+TEST_F(WholeFile, ReadsEveryByteOfTheFile) {
+    Put(path_, AllBytes());
+    FileContent content = ReadFileContent(path_);
+    EXPECT_EQ(content.Status, ReadStatus::Read);
+    EXPECT_EQ(content.Buffer.Size, AllBytes().size());
+    EXPECT_EQ(ReadWholeFile(path_), B(AllBytes()));
+}
+
+TEST_F(WholeFile, ReadTellsMissingFromUnreadable) {
+    Put(path_ + ".empty", "");
+    CreateDirectoryA((dir_ + "\\sub").c_str(), nullptr);
+    struct Case {
+        const char* name;
+        std::string path;
+        ReadStatus status;
+    };
+    const Case cases[] = {
+        {"empty path", "", ReadStatus::Missing},
+        {"missing file", dir_ + "\\none.txt", ReadStatus::Missing},
+        {"missing directory", dir_ + "\\none\\note.txt", ReadStatus::Missing},
+        {"zero-length file", path_ + ".empty", ReadStatus::Read},
+        {"a directory", dir_ + "\\sub", ReadStatus::Unreadable},
+    };
+    for (const Case& c : cases) {
+        FileContent content = ReadFileContent(c.path);
+        EXPECT_EQ(content.Status, c.status) << c.name;
+        EXPECT_EQ(content.Buffer.Size, 0u) << c.name;
+    }
+}
+
+TEST_F(WholeFile, AFileOpenForWritingElsewhereIsUnreadableButOneOpenForReadingIsNot) {
+    Put(path_, "old");
+    HANDLE reader = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadWholeFile(path_), B("old"));
+    CloseHandle(reader);
+
+    // Write access held elsewhere, even with all sharing: reading denies others write access.
+    HANDLE writer = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
+    CloseHandle(writer);
+
+    HANDLE exclusive = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
+    CloseHandle(exclusive);
+}
+
+TEST_F(WholeFile, AFileOverTheSizeLimitIsUnreadable) {
+    // Sparse on the host's file system: nothing of this size is written.
+    HANDLE f = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(kLargestReadableFile) + 1;
+    ASSERT_TRUE(SetFilePointerEx(f, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(f));
+    CloseHandle(f);
+    FileContent content = ReadFileContent(path_);
+    EXPECT_EQ(content.Status, ReadStatus::Unreadable);
+    EXPECT_EQ(content.Buffer.Size, 0u);
+}
+
+TEST_F(WholeFile, AShortReadGivesOnlyTheBytesThatArrived) {
+    Put(path_, "12345");
+    HANDLE f = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    std::optional<FileBuffer> got = ReadOnce(f, 64);
+    CloseHandle(f);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got->Data.get()), got->Size), "12345");
+
+    // A read error is no read at all, not an empty success.
+    HANDLE writeOnly = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writeOnly, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ReadOnce(writeOnly, 5).has_value());
+    CloseHandle(writeOnly);
+}
+
+TEST_F(WholeFile, WritesTheBuffersInOrderAndReplacesTheOldContentWhole) {
+    Put(path_, std::string(1000, 'x'));
+    Bytes first = B("one "), none, second = B("two\r\n");
+    EXPECT_TRUE(WriteWholeFile(path_, {first, none, second}));
+    EXPECT_EQ(Get(path_), "one two\r\n");
+    EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+
+    const Bytes all = B(AllBytes());
+    EXPECT_TRUE(WriteWholeFile(path_ + ".new", {all}));
+    EXPECT_EQ(Get(path_ + ".new"), AllBytes());
+}
+
+TEST_F(WholeFile, AnEmptyNoteIsAFileOfLengthZeroNeverNoFile) {
+    Put(path_, "old note");
+    const Bytes empty;
+    EXPECT_TRUE(WriteWholeFile(path_, {empty}));
+    EXPECT_TRUE(Exists(path_));
+    EXPECT_EQ(Get(path_), "");
+    const std::string fresh = dir_ + "\\fresh.txt";
+    EXPECT_TRUE(WriteWholeFile(fresh, {empty}));
+    EXPECT_TRUE(Exists(fresh));
+    EXPECT_EQ(Get(fresh), "");
+}
+
+TEST_F(WholeFile, ReplacingKeepsTheOldFilesAttributes) {
+    Put(path_, "old");
+    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << "hidden did not stick";
+    ASSERT_TRUE(WriteWholeFile(path_, {kNew}));
+    EXPECT_EQ(Get(path_), "new");
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine's ReplaceFileA gives the file the replacement's attributes; Windows keeps the old ones";
+    EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(WholeFile, NothingIsWrittenWhereThePathCannotBeWritten) {
+    Bytes note = B("new");
+    EXPECT_FALSE(WriteWholeFile("", {note}));
+    const std::string inMissingDir = dir_ + "\\none\\note.txt";
+    EXPECT_FALSE(WriteWholeFile(inMissingDir, {note}));
+    EXPECT_FALSE(Exists(dir_ + "\\none"));
+    const std::string directory = dir_ + "\\sub";
+    ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
+    EXPECT_FALSE(WriteWholeFile(directory, {note}));
+    EXPECT_NE(GetFileAttributesA(directory.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_FALSE(Exists(TemporaryPathFor(directory)));
+}
+
+TEST_F(WholeFile, AReadOnlyFileIsNotChanged) {
+    Put(path_, "old");
+    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteWholeFile(path_, {kNew}));
+    EXPECT_EQ(Get(path_), "old");
+    EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+}
+
+TEST_F(WholeFile, AFileHeldOpenElsewhereIsNotChanged) {
+    struct Case {
+        const char* name;
+        DWORD access, share;
+    };
+    // Even a holder that shares everything: the note is not replaced under another program.
+    const Case cases[] = {
+        {"held with no sharing", GENERIC_READ, 0},
+        {"held for reading, sharing reading", GENERIC_READ, FILE_SHARE_READ},
+        {"held sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    for (const Case& c : cases) {
+        Put(path_, "old");
+        HANDLE holder = CreateFileA(path_.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_FALSE(WriteWholeFile(path_, {kNew})) << c.name;
+        CloseHandle(holder);
+        EXPECT_EQ(Get(path_), "old") << c.name;
+        EXPECT_FALSE(Exists(TemporaryPathFor(path_))) << c.name;
+    }
+}
+
+TEST_F(WholeFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
+    const char* tmpfs = std::getenv("NOTE_TMPFS");
+    if (!tmpfs || !*tmpfs) GTEST_SKIP() << "NOTE_TMPFS is not set: no small file system to fill";
+    const std::string dir = std::string(tmpfs) + "\\unit-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+    const std::string path = dir + "\\note.txt";
+    const std::string old = "old note\r\n";
+    Put(path, old);
+    ULARGE_INTEGER freeBytes{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &freeBytes, nullptr, nullptr));
+    Bytes tooLarge(static_cast<size_t>(freeBytes.QuadPart) + (1 << 20), 'n');
+    EXPECT_FALSE(WriteWholeFile(path, {tooLarge}));
+    EXPECT_EQ(Get(path), old);
+    EXPECT_FALSE(Exists(TemporaryPathFor(path)));
+    RemoveAll(dir);
+}
+
+}  // namespace
+}  // namespace note
