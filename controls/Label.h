@@ -2,6 +2,7 @@
 // A passive, self-painted rectangle with an optional caption.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/Colors.h"
@@ -22,11 +23,85 @@ struct LabelSettings {
     COLORREF BackColor = kSystemButtonFace;
     Bytes Picture;
     int PictureMode = 0;   // 0 top-left, 1 tiled, 2 centred
-    int GradientMode = 0;  // 0 none, 1 to 8
+    int GradientMode = 0;  // 0 none, 1 to 8 (see controls/Gradient.h)
     std::array<COLORREF, 3> GradientColors{kSystemButtonFace, kSystemButtonFace, kSystemButtonFace};
     int HAlign = 0;  // 0 left, 1 centre, 2 right
     int VAlign = 0;  // 0 top, 1 centre, 2 bottom
     bool WordWrap = false;
+};
+
+// The DrawTextA format of a caption: never a prefix, the alignment, one line unless wrapping.
+UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap);
+
+// The extra copy a text effect draws before the caption, and where the caption itself goes.
+struct TextEffectPasses {
+    bool Extra = false;
+    COLORREF ExtraColor = 0;
+    POINT ExtraShift{0, 0};
+    POINT CaptionShift{0, 0};
+};
+TextEffectPasses PassesFor(int textEffect);
+
+// Where a picture of the given size is drawn in r for PictureMode 0 (top-left corner) and
+// 2 (centred, halves truncated toward zero); mode 1 tiles r from its top-left corner.
+RECT PictureRect(const RECT& r, SIZE picture, int pictureMode);
+
+class Label : public Control {
+public:
+    static std::unique_ptr<Label> Create(const ControlPlace& place, const LabelSettings& settings);
+    ~Label() override;
+
+    bool IsDragHandle() const override { return true; }
+    bool RaisesEvents() const override { return false; }
+
+    const LabelSettings& Settings() const { return settings_; }
+    const std::string& Caption() const { return settings_.Caption; }
+    int TextEffect() const { return settings_.TextEffect; }
+    int Border() const { return settings_.Border; }
+    int FrameWidth() const { return settings_.FrameWidth; }
+    const Bytes& Font() const { return settings_.Font; }
+    COLORREF TextColor() const { return settings_.TextColor; }
+    COLORREF BackColor() const { return settings_.BackColor; }
+    const Bytes& Picture() const { return settings_.Picture; }
+    int PictureMode() const { return settings_.PictureMode; }
+    int GradientMode() const { return settings_.GradientMode; }
+    int HAlign() const { return settings_.HAlign; }
+    int VAlign() const { return settings_.VAlign; }
+    bool WordWrap() const { return settings_.WordWrap; }
+
+    void SetCaption(const std::string& caption);
+    void SetTextEffect(int value);
+    void SetBorder(int value);
+    void SetFrameWidth(int value);
+    void SetFrameColors(const std::array<COLORREF, 3>& colors);
+    void SetFont(const Bytes& font);
+    void SetTextColor(COLORREF color);
+    void SetBackColor(COLORREF color);
+    void SetPicture(const Bytes& picture);
+    void SetPictureMode(int value);
+    void SetGradientMode(int value);
+    void SetGradientColors(const std::array<COLORREF, 3>& colors);
+    void SetHAlign(int value);
+    void SetVAlign(int value);
+    void SetWordWrap(bool value);
+
+private:
+    struct DecodedPicture {
+        Bitmap bitmap;
+        SIZE size{};
+    };
+
+    explicit Label(const LabelSettings& settings) : settings_(settings) {}
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // Draws the picture into r and takes what it covers out of g; false when it cannot be decoded.
+    bool DrawPicture(HDC dc, const RECT& r, HRGN g);
+    void DrawCaption(HDC dc, const RECT& r);
+    void ApplyBorder();
+    void Repaint();
+
+    LabelSettings settings_;
+    std::optional<DecodedPicture> picture_;
 };
 
 }  // namespace note

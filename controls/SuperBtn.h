@@ -1,8 +1,10 @@
 #pragma once
 // A push button that paints itself in colours of its own and lights up under the mouse.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "controls/ButtonLook.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"
 #include "controls/StoredFont.h"
@@ -31,7 +33,7 @@ struct SuperBtnSettings {
     SuperBtnImage NormalImage;
     SuperBtnImage HotImage;
     SuperBtnImage DisabledImage;
-    int ImageAlign = 0;
+    int ImageAlign = 0;  // 0 image left of the caption, 1 right, 2 above, 3 below
     bool CheckBox = false;
     bool CheckState = false;
     bool DefaultButton = false;
@@ -39,6 +41,61 @@ struct SuperBtnSettings {
     Bytes HoverSound;
     Bytes ClickSound;
     std::string TooltipText;
+};
+
+// The wave resource (type WAVE) played when BuiltinSound is on.
+inline const char kBuiltinButtonSound[] = "SUPERBTN_SOUND";
+
+class SuperBtn : public Control {
+public:
+    static std::unique_ptr<SuperBtn> Create(const ControlPlace& place, const SuperBtnSettings& settings);
+    ~SuperBtn() override;
+
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool IsDefaultButton() const override { return default_; }
+    // Enter on a default button: the same steps as a click the platform reports.
+    void Click() override { OnClicked(); }
+
+    bool Hot() const { return hot_; }
+    bool CheckBoxMode() const { return checkBox_; }
+    bool Checked() const { return checked_; }
+    HWND Tooltip() const { return tooltip_; }
+
+private:
+    struct Image {
+        Bitmap color;
+        Bitmap mask;
+        SIZE size{};
+    };
+
+    explicit SuperBtn(const SuperBtnSettings& settings);
+    static std::optional<Image> LoadImageData(const SuperBtnImage& source);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void TakeOverStyle();
+    void OnMouseMove(WPARAM keys, POINT client);
+    void EndHot();
+    void OnDisabled();
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetStyle(WPARAM style, LPARAM redraw);
+    void OnSetCheck(WPARAM state);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void DrawImage(HDC dc, const Image& image, POINT at) const;
+    void OnClicked();
+    void Play(const Bytes& wave);
+    void MakeTooltip();
+    void Relay(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    SuperBtnSettings settings_;
+    ButtonColors colors_;
+    note::Font font_;
+    std::optional<Image> normalImage_, hotImage_, disabledImage_;
+    bool hot_ = false;
+    bool checkBox_ = false;
+    bool checked_ = false;
+    bool default_ = false;
+    bool playedFromMemory_ = false;
+    HWND tooltip_ = nullptr;
 };
 
 }  // namespace note

@@ -1,0 +1,70 @@
+#pragma once
+// What a super button looks like in a given state, as plain data, so the drawing code only
+// carries it out and tests can read every state's plate, frame and caption directly.
+#include <windows.h>
+
+namespace note {
+
+struct ButtonColors {
+    COLORREF NormalText = 0, NormalBack = 0;
+    COLORREF HotText = 0, HotBack = 0;
+    COLORREF FocusText = 0, FocusBack = 0;
+};
+
+// Each of red, green and blue raised by the same d = min(32, 255 - r, 255 - g, 255 - b).
+COLORREF LightenForHot(COLORREF face);
+// The six colours taken from the system's button face and button text colours.
+ButtonColors SystemButtonColors(COLORREF face, COLORREF text);
+
+enum class ButtonFrame {
+    None,
+    Raised3d,   // thin: highlight top and left, shadow right and bottom
+    Sunken3d,   // thin: shadow top and left, highlight right and bottom
+    Shadow1px,  // a plain frame in the shadow colour (a pressed standard button)
+    RaisedEdge  // the two-pixel edge of a standard button at rest
+};
+
+struct ButtonState {
+    bool Hot = false;
+    bool Pressed = false;  // in check-box mode also while checked
+    bool Focused = false;
+    bool Disabled = false;
+    bool Default = false;
+};
+
+struct ButtonStyleSettings {
+    int ButtonStyle = 0;  // 0 flat, 1 standard 3-D, 2 flat with rounded plate
+    bool DrawBorder = true;
+    bool FlatFocus = false;
+    int PressShift = 0;
+    bool CheckBox = false;
+};
+
+struct ButtonLook {
+    bool BlackFrame = false;    // standard style, focused or default: R shrinks by one inside it
+    bool RoundedPlate = false;  // rounded style under the mouse or pressed
+    COLORREF Plate = 0;
+    ButtonFrame Frame = ButtonFrame::None;
+    bool Embossed = false;  // disabled: highlight copy one pixel right and down, then shadow
+    COLORREF Text = 0;      // when not embossed
+    POINT Shift{0, 0};      // of the caption rectangle
+    bool FocusRect = false;
+};
+
+ButtonLook LookFor(const ButtonStyleSettings& style, const ButtonColors& colors, const ButtonState& state);
+
+// The measured caption rectangle m moved to the centre of c, each half truncated toward zero.
+RECT CentredIn(const RECT& c, const RECT& m);
+
+enum class ImagePick { None, Normal, Hot, Disabled };
+ImagePick PickImage(bool hasNormal, bool hasHot, bool hasDisabled, bool checkBoxMode, const ButtonState& state);
+
+// Where an image of the given size goes in the caption rectangle c, and what is left of c for the
+// caption: 0 image left of the caption, 1 right of it, 2 above it, 3 below it.
+struct ImagePlacement {
+    POINT At{0, 0};
+    RECT Caption{};
+};
+ImagePlacement PlaceImage(const RECT& c, SIZE image, int align);
+
+}  // namespace note

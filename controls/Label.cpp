@@ -1,0 +1,297 @@
+#include "controls/Label.h"
+
+#include <algorithm>
+
+#include "controls/Bmp.h"
+#include "controls/Gradient.h"
+
+namespace note {
+
+namespace {
+const char kLabelClass[] = "NoteLabel";
+
+void RegisterLabelClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    if (GetClassInfoExA(instance, kLabelClass, &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));  // erasing draws nothing
+    wc.lpszClassName = kLabelClass;
+    RegisterClassExA(&wc);
+}
+
+// A memory DC holding one bitmap for the scope.
+class BitmapDc {
+public:
+    BitmapDc(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)), old_(SelectObject(dc_, bitmap)) {}
+    BitmapDc(const BitmapDc&) = delete;
+    BitmapDc& operator=(const BitmapDc&) = delete;
+    ~BitmapDc() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+}  // namespace
+
+UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
+    UINT format = DT_NOPREFIX;
+    format |= hAlign == 1 ? DT_CENTER : hAlign == 2 ? DT_RIGHT : DT_LEFT;
+    if (wordWrap) return format | DT_WORDBREAK | DT_VCENTER;
+    format |= DT_SINGLELINE;
+    if (vAlign == 1) format |= DT_VCENTER;
+    if (vAlign == 2) format |= DT_BOTTOM;
+    return format;
+}
+
+TextEffectPasses PassesFor(int textEffect) {
+    TextEffectPasses p;
+    switch (textEffect) {
+    case 1: p = {true, RGB(255, 255, 255), {1, 1}, {0, 0}}; break;
+    case 2: p = {true, RGB(255, 255, 255), {0, 0}, {1, 1}}; break;
+    case 3: p = {true, RGB(0, 0, 0), {2, 2}, {0, 0}}; break;
+    default: break;
+    }
+    return p;
+}
+
+RECT PictureRect(const RECT& r, SIZE picture, int pictureMode) {
+    LONG left = r.left, top = r.top;
+    if (pictureMode == 2) {
+        left += ((r.right - r.left) - picture.cx) / 2;
+        top += ((r.bottom - r.top) - picture.cy) / 2;
+    }
+    return RECT{left, top, left + picture.cx, top + picture.cy};
+}
+
+std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSettings& settings) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterLabelClass(instance, Proc);
+    std::unique_ptr<Label> label(new Label(settings));
+    const LabelSettings& s = label->settings_;
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, kLabelClass, s.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, label.get());
+    if (!hwnd) return nullptr;
+    label->ApplyBorder();
+    return label;
+}
+
+Label::~Label() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+LRESULT CALLBACK Label::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Label*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        self = static_cast<Label*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->Attach(hwnd);
+    }
+    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_PAINT: self->OnPaint(); return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        break;
+    default: break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void Label::OnPaint() {
+    PaintScope paint(hwnd_);
+    const RECT u = paint.Area();
+    if (IsRectEmpty(&u)) return;
+    HDC dc = paint.Dc();
+    RECT r;
+    GetClientRect(hwnd_, &r);
+
+    if (settings_.Border == 6 && settings_.FrameWidth > 0) {
+        const std::vector<COLORREF> colors = FilledSlots(settings_.FrameColors);
+        if (colors.size() >= 2 && PaintMesh(dc, FrameGradient(r, settings_.FrameWidth, colors))) {
+            InflateRect(&r, -settings_.FrameWidth, -settings_.FrameWidth);
+        }
+    }
+
+    RECT box;
+    IntersectRect(&box, &u, &r);
+    Region g(CreateRectRgnIndirect(&box));
+    SelectClipRgn(dc, g.Get());
+
+    bool covered = false;
+    if (!settings_.Picture.empty()) {
+        if (!DrawPicture(dc, r, g.Get())) {
+            settings_.Picture.clear();
+            picture_.reset();
+        }
+    } else if (settings_.GradientMode != 0) {
+        const std::vector<COLORREF> colors = FilledSlots(settings_.GradientColors);
+        covered = colors.size() >= 2 && PaintMesh(dc, BackgroundGradient(r, settings_.GradientMode, colors));
+    }
+    RECT left;
+    if (!covered && GetRgnBox(g.Get(), &left) != NULLREGION) {
+        const COLORREF old = SetDCBrushColor(dc, ResolveBackColor(settings_.BackColor));
+        FillRgn(dc, g.Get(), static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        SetDCBrushColor(dc, old);
+    }
+
+    DrawCaption(dc, r);
+    SelectClipRgn(dc, nullptr);
+}
+
+bool Label::DrawPicture(HDC dc, const RECT& r, HRGN g) {
+    if (!picture_) {
+        std::optional<DecodedImage> image = DecodeBmp(settings_.Picture);
+        if (!image) return false;
+        Bitmap bitmap = MakeColorBitmap(*image);
+        if (!bitmap) return false;
+        picture_ = DecodedPicture{std::move(bitmap), SIZE{image->Width, image->Height}};
+    }
+    RECT drawn = r;
+    if (settings_.PictureMode == 1) {
+        Brush pattern(CreatePatternBrush(picture_->bitmap.Get()));
+        POINT oldOrigin;
+        SetBrushOrgEx(dc, r.left, r.top, &oldOrigin);
+        FillRect(dc, &r, pattern.Get());
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    } else {
+        const RECT at = PictureRect(r, picture_->size, settings_.PictureMode);
+        BitmapDc source(dc, picture_->bitmap.Get());
+        BitBlt(dc, at.left, at.top, picture_->size.cx, picture_->size.cy, source.Get(), 0, 0, SRCCOPY);
+        IntersectRect(&drawn, &at, &r);
+    }
+    Region cover(CreateRectRgnIndirect(&drawn));
+    CombineRgn(g, g, cover.Get(), RGN_DIFF);
+    return true;
+}
+
+void Label::DrawCaption(HDC dc, const RECT& r) {
+    const int length = GetWindowTextLengthA(hwnd_);
+    if (length <= 0) return;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
+    if (text.empty()) return;
+
+    // Made for this paint only and deleted at its end.
+    note::Font font = FontFromStored(settings_.Font);
+    SelectScope selected(dc, FontOrDefault(font));
+    const UINT format = LabelTextFormat(settings_.HAlign, settings_.VAlign, settings_.WordWrap);
+    TextModeScope transparent(dc, TRANSPARENT);
+    const COLORREF oldColor = GetTextColor(dc);
+    const TextEffectPasses passes = PassesFor(settings_.TextEffect);
+    if (passes.Extra) {
+        RECT extra = r;
+        OffsetRect(&extra, passes.ExtraShift.x, passes.ExtraShift.y);
+        ::SetTextColor(dc, passes.ExtraColor);
+        DrawTextA(dc, text.c_str(), -1, &extra, format);
+    }
+    RECT caption = r;
+    OffsetRect(&caption, passes.CaptionShift.x, passes.CaptionShift.y);
+    ::SetTextColor(dc, settings_.TextColor);
+    DrawTextA(dc, text.c_str(), -1, &caption, format);
+    ::SetTextColor(dc, oldColor);
+}
+
+void Label::ApplyBorder() {
+    if (!hwnd_) return;
+    DWORD style = 0, exStyle = 0;
+    BorderStyles(settings_.Border, style, exStyle);
+    ApplyFrameStyles(hwnd_, style, exStyle);
+}
+
+void Label::Repaint() {
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Label::SetCaption(const std::string& caption) {
+    settings_.Caption = caption;
+    SetWindowTextA(hwnd_, caption.c_str());
+    Repaint();
+}
+
+void Label::SetTextEffect(int value) {
+    settings_.TextEffect = std::clamp(value, 0, 3);
+    Repaint();
+}
+
+void Label::SetBorder(int value) {
+    settings_.Border = std::clamp(value, 0, 6);
+    ApplyBorder();
+    Repaint();
+}
+
+void Label::SetFrameWidth(int value) {
+    settings_.FrameWidth = std::max(value, 5);
+    Repaint();
+}
+
+void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) {
+    settings_.FrameColors = colors;
+    Repaint();
+}
+
+void Label::SetFont(const Bytes& font) {
+    settings_.Font = font;
+    Repaint();
+}
+
+void Label::SetTextColor(COLORREF color) {
+    settings_.TextColor = color;
+    Repaint();
+}
+
+void Label::SetBackColor(COLORREF color) {
+    settings_.BackColor = color;
+    Repaint();
+}
+
+void Label::SetPicture(const Bytes& picture) {
+    settings_.Picture = picture;
+    picture_.reset();
+    Repaint();
+}
+
+void Label::SetPictureMode(int value) {
+    settings_.PictureMode = std::clamp(value, 0, 2);
+    Repaint();
+}
+
+void Label::SetGradientMode(int value) {
+    settings_.GradientMode = std::clamp(value, 0, 8);
+    Repaint();
+}
+
+void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) {
+    settings_.GradientColors = colors;
+    Repaint();
+}
+
+void Label::SetHAlign(int value) {
+    settings_.HAlign = std::clamp(value, 0, 2);
+    Repaint();
+}
+
+void Label::SetVAlign(int value) {
+    settings_.VAlign = std::clamp(value, 0, 2);
+    Repaint();
+}
+
+void Label::SetWordWrap(bool value) {
+    settings_.WordWrap = value;
+    Repaint();
+}
+
+}  // namespace note

@@ -1,0 +1,348 @@
+#include "controls/SuperBtn.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+
+#include "controls/Bmp.h"
+#include "controls/Colors.h"
+#include "controls/Frame3d.h"
+
+namespace note {
+
+namespace {
+constexpr LONG_PTR kLowStyleBits = 0x1F;
+
+// Puts the DC the platform lent for drawing back as it was.
+class SavedDc {
+public:
+    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    SavedDc(const SavedDc&) = delete;
+    SavedDc& operator=(const SavedDc&) = delete;
+    ~SavedDc() { RestoreDC(dc_, saved_); }
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+void FillSolid(HDC dc, const RECT& r, COLORREF color) {
+    SetDCBrushColor(dc, color);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+}  // namespace
+
+// An image that cannot be decoded is dropped.
+std::optional<SuperBtn::Image> SuperBtn::LoadImageData(const SuperBtnImage& source) {
+    if (source.Data.empty()) return std::nullopt;
+    std::optional<DecodedImage> decoded = DecodeBmp(source.Data);
+    if (!decoded) return std::nullopt;
+    const std::vector<bool> mask = TransparencyMask(*decoded, source.Transparent);
+    Image image{MakeColorBitmap(*decoded, &mask), MakeMaskBitmap(decoded->Width, decoded->Height, mask),
+                SIZE{decoded->Width, decoded->Height}};
+    if (!image.color || !image.mask) return std::nullopt;
+    return image;
+}
+
+SuperBtn::SuperBtn(const SuperBtnSettings& settings) : settings_(settings) {
+    colors_.NormalText = settings.NormalTextColor;
+    colors_.NormalBack = ResolveBackColor(settings.NormalBackColor);
+    colors_.HotText = settings.HotTextColor;
+    colors_.HotBack = ResolveBackColor(settings.HotBackColor);
+    colors_.FocusText = settings.FocusTextColor;
+    colors_.FocusBack = ResolveBackColor(settings.FocusBackColor);
+    normalImage_ = LoadImageData(settings.NormalImage);
+    hotImage_ = LoadImageData(settings.HotImage);
+    disabledImage_ = LoadImageData(settings.DisabledImage);
+}
+
+std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const SuperBtnSettings& settings) {
+    std::unique_ptr<SuperBtn> button(new SuperBtn(settings));
+    DWORD type = settings.CheckBox ? BS_CHECKBOX : settings.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles | type,
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    button->Attach(hwnd);
+    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(button.get()));
+    button->TakeOverStyle();
+    button->checked_ = button->checkBox_ && settings.CheckState;
+    button->font_ = FontFromStored(settings.Font);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(button->font_)), TRUE);
+    if (!settings.TooltipText.empty()) button->MakeTooltip();
+    return button;
+}
+
+SuperBtn::~SuperBtn() {
+    if (playedFromMemory_) PlaySoundA(nullptr, nullptr, 0);  // the wave bytes go with the button
+    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+// The style asked for at creation says which mode the button is in; then it becomes owner-drawn.
+void SuperBtn::TakeOverStyle() {
+    LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+    checkBox_ = (style & BS_CHECKBOX) != 0;
+    default_ = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, (style & ~kLowStyleBits) | BS_OWNERDRAW);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void SuperBtn::MakeTooltip() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;
+    SendMessageA(tooltip_, TTM_ACTIVATE, FALSE, 0);
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;  // understood by every version of the common controls
+    tool.hwnd = hwnd_;
+    tool.uId = 1;
+    GetClientRect(hwnd_, &tool.rect);
+    tool.lpszText = const_cast<char*>(settings_.TooltipText.c_str());
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tooltip_, TTM_ACTIVATE, TRUE, 0);
+}
+
+void SuperBtn::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!tooltip_ || msg < WM_MOUSEFIRST || msg > WM_MOUSELAST) return;
+    MSG relayed{hwnd_, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    const DWORD pos = GetMessagePos();
+    relayed.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+LRESULT CALLBACK SuperBtn::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<SuperBtn*>(data);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, SubclassProc, 0);
+        self->hwnd_ = nullptr;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    self->Relay(msg, wParam, lParam);
+    return self->OnMessage(msg, wParam, lParam);
+}
+
+LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_GETDLGCODE: return OnGetDlgCode(wParam, lParam);
+    case BM_SETSTYLE: return OnSetStyle(wParam, lParam);
+    case BM_SETCHECK: OnSetCheck(wParam); return 0;
+    case BM_GETCHECK: return checked_ ? BST_CHECKED : BST_UNCHECKED;
+    default: break;
+    }
+    const LRESULT result = DefSubclassProc(hwnd_, msg, wParam, lParam);
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        break;
+    case WM_MOUSELEAVE:
+    case WM_CANCELMODE: EndHot(); break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) EndHot();
+        break;
+    case WM_ENABLE:
+        if (!wParam) OnDisabled();
+        break;
+    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
+    case WM_KILLFOCUS:
+        EndHot();
+        Raise(ControlEvent::LostFocus);
+        break;
+    default: break;
+    }
+    return result;
+}
+
+void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
+    if (settings_.ButtonStyle == 1 || !hwnd_) return;
+    POINT screen = client;
+    ClientToScreen(hwnd_, &screen);
+    HWND under = WindowFromPoint(screen);
+    // A press that began elsewhere does not light the button up.
+    if ((keys & MK_LBUTTON) && !hot_) return;
+    if (under != hwnd_) {
+        EndHot();
+        return;
+    }
+    if (hot_) return;
+    hot_ = true;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    Play(settings_.HoverSound);
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+    _TrackMouseEvent(&track);
+}
+
+void SuperBtn::EndHot() {
+    if ((settings_.ButtonStyle != 0 && settings_.ButtonStyle != 2) || !hot_) return;
+    hot_ = false;
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// A disabled window cannot keep the keyboard focus: it goes to the next tab stop, else the parent.
+void SuperBtn::OnDisabled() {
+    EndHot();
+    if (GetFocus() != hwnd_) return;
+    HWND parent = GetParent(hwnd_);
+    HWND next = GetNextDlgTabItem(parent, hwnd_, FALSE);
+    SetFocus(next && next != hwnd_ ? next : parent);
+}
+
+LRESULT SuperBtn::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
+    LRESULT code = DefSubclassProc(hwnd_, WM_GETDLGCODE, wParam, lParam);
+    code &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+    return code | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+LRESULT SuperBtn::OnSetStyle(WPARAM style, LPARAM redraw) {
+    const WPARAM type = style & BS_TYPEMASK;
+    if (type == BS_DEFPUSHBUTTON) default_ = true;
+    if (type == BS_PUSHBUTTON) default_ = false;
+    return DefSubclassProc(hwnd_, BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
+}
+
+void SuperBtn::OnSetCheck(WPARAM state) {
+    if (!checkBox_) return;
+    checked_ = state == BST_CHECKED || state == BST_INDETERMINATE;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool SuperBtn::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_DRAWITEM:
+        OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        result = TRUE;
+        return true;
+    case WM_CTLCOLORBTN:
+        result = reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+        return true;
+    case WM_COMMAND:
+        if (HIWORD(wParam) != BN_CLICKED) return false;
+        OnClicked();
+        result = 0;
+        return true;
+    default: return false;
+    }
+}
+
+void SuperBtn::OnClicked() {
+    Play(settings_.ClickSound);
+    if (checkBox_) {
+        checked_ = !checked_;
+        if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    Raise(ControlEvent::Click);
+}
+
+void SuperBtn::Play(const Bytes& wave) {
+    constexpr DWORD kFlags = SND_ASYNC | SND_NODEFAULT | SND_NOWAIT;
+    if (settings_.BuiltinSound) {
+        PlaySoundA(kBuiltinButtonSound, GetModuleHandleA(nullptr), SND_RESOURCE | kFlags);
+    } else if (!wave.empty()) {
+        playedFromMemory_ = true;
+        PlaySoundA(reinterpret_cast<const char*>(wave.data()), nullptr, SND_MEMORY | kFlags);
+    }
+}
+
+void SuperBtn::DrawImage(HDC dc, const Image& image, POINT at) const {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, image.mask.Get());
+    // Monochrome to colour takes the DC's text and background colours: white keeps, black clears.
+    const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source, 0, 0, SRCAND);
+    ::SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    SelectObject(source, image.color.Get());
+    BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source, 0, 0, SRCPAINT);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    SavedDc saved(dc);
+    if (settings_.SystemColors) colors_ = SystemButtonColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
+    ButtonState state;
+    state.Hot = hot_;
+    state.Pressed = (item.itemState & ODS_SELECTED) || (checkBox_ && checked_);
+    state.Focused = (item.itemState & ODS_FOCUS) != 0;
+    state.Disabled = (item.itemState & ODS_DISABLED) != 0;
+    state.Default = default_;
+    const ButtonStyleSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
+                                    settings_.PressShift, checkBox_};
+    const ButtonLook look = LookFor(style, colors_, state);
+    RECT r = item.rcItem;
+    SetBkMode(dc, TRANSPARENT);
+
+    if (look.BlackFrame) {
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&r, -1, -1);
+    }
+    if (look.RoundedPlate) {
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(DC_BRUSH));
+        SetDCBrushColor(dc, look.Plate);
+        RoundRect(dc, r.left, r.top, r.right, r.bottom, 8, 8);
+    } else {
+        FillSolid(dc, r, look.Plate);
+    }
+    switch (look.Frame) {
+    case ButtonFrame::Raised3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)); break;
+    case ButtonFrame::Sunken3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)); break;
+    case ButtonFrame::Shadow1px: FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW)); break;
+    case ButtonFrame::RaisedEdge: DrawRaisedEdge(dc, r); break;
+    case ButtonFrame::None: break;
+    }
+
+    RECT c = item.rcItem;
+    const ImagePick pick = PickImage(normalImage_.has_value(), hotImage_.has_value(), disabledImage_.has_value(),
+                                     checkBox_, state);
+    const Image* image = pick == ImagePick::Normal ? &*normalImage_
+                         : pick == ImagePick::Hot  ? &*hotImage_
+                         : pick == ImagePick::Disabled ? &*disabledImage_
+                                                       : nullptr;
+    if (image) {
+        const ImagePlacement placed = PlaceImage(c, image->size, settings_.ImageAlign);
+        DrawImage(dc, *image, placed.At);
+        c = placed.Caption;
+    }
+
+    const int length = GetWindowTextLengthA(hwnd_);
+    if (length > 0) {
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
+        OffsetRect(&c, look.Shift.x, look.Shift.y);
+        RECT m = c;
+        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+        m = CentredIn(c, m);
+        if (look.Embossed) {
+            RECT lit = m;
+            OffsetRect(&lit, 1, 1);
+            ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+            DrawTextA(dc, text.c_str(), -1, &lit, DT_WORDBREAK | DT_CENTER);
+            ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        } else {
+            ::SetTextColor(dc, look.Text);
+        }
+        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
+    }
+
+    if (look.FocusRect) {
+        RECT focus = r;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+}  // namespace note
