@@ -7,6 +7,9 @@ namespace note {
 
 namespace {
 constexpr COLORREF kTextBoxYellow = RGB(216, 216, 0);
+constexpr COLORREF kPaperYellow = RGB(219, 219, 0);
+constexpr COLORREF kStripOlive = RGB(121, 121, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 WindowSettings NoteSettings() {
     WindowSettings s;
@@ -30,6 +33,48 @@ EditBoxSettings NoteTextSettings() {
     s.Font = MakeStoredFont(-14, FW_NORMAL, GB2312_CHARSET, "");
     return s;
 }
+
+// The three strip buttons: flat, lit light yellow with a thin frame under the mouse, olive at rest.
+SuperBtnSettings StripButtonSettings(const char* caption) {
+    SuperBtnSettings s;
+    s.ButtonStyle = 0;
+    s.DrawBorder = true;
+    s.FlatFocus = false;
+    s.PressShift = 0;
+    s.Caption = caption;
+    s.NormalTextColor = kBlack;
+    s.NormalBackColor = kStripOlive;
+    s.HotTextColor = kBlack;
+    s.HotBackColor = kTextBoxYellow;
+    s.FocusTextColor = kBlack;
+    s.FocusBackColor = kStripOlive;
+    return s;
+}
+
+SuperBtnSettings FontButtonSettings() {
+    SuperBtnSettings s = StripButtonSettings("字");
+    s.Font = MakeStoredFont(-12, FW_NORMAL, GB2312_CHARSET, "");
+    return s;
+}
+
+LabelSettings StripSettings() {
+    LabelSettings s;
+    s.Caption = " Vantrel 的便签";
+    s.BackColor = kStripOlive;
+    s.TextColor = kBlack;
+    s.HAlign = 0;
+    s.VAlign = 1;
+    return s;
+}
+
+LabelSettings PaperSettings() {
+    LabelSettings s;
+    s.BackColor = kPaperYellow;
+    s.TextColor = kTextBoxYellow;
+    s.HAlign = 0;
+    s.VAlign = 1;
+    return s;
+}
 }  // namespace
 
 WindowDescription NoteWindowDescription() {
@@ -38,12 +83,19 @@ WindowDescription NoteWindowDescription() {
     d.Settings = NoteSettings();
     //            name       container left top width height visible tabstop enabled settings
     d.Controls = {
+        {kColorButton, "", 144, 0, 24, 24, true, true, true, StripButtonSettings("颜")},
+        {kFontButton, "", 168, 0, 24, 24, true, true, true, FontButtonSettings()},
+        {kCloseButton, "", 192, 0, 24, 24, true, true, true, StripButtonSettings("×")},
         {kNoteText, "", 8, 24, 209, 167, true, true, true, NoteTextSettings()},
+        {kNoteStrip, "", 0, 0, 217, 24, true, false, true, StripSettings()},
+        {kNotePaper, "", 0, 0, 217, 192, true, false, true, PaperSettings()},
     };
     d.Bindings = {
         {kNoteWindow, Event::Created, LoadNote},
         {kNoteWindow, Event::Destroying, SaveNote},
         {kNoteWindow, Event::SessionEnding, SaveNote},
+        {kColorButton, Event::Click, OpenColorWindow},
+        {kCloseButton, Event::Click, CloseNote},
     };
     return d;
 }
