@@ -1,5 +1,7 @@
 #pragma once
 // Holder of a standard dialog's settings and results; never shown. Used here in font mode.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,51 @@ struct CommonDlgSettings {
     bool Underline = false;
     std::string FaceName;
     int Size = 0;  // points
+};
+
+// The starting record of the font dialog: all zero, then filled from the settings.
+LOGFONTA FontDialogStart(const CommonDlgSettings& settings, int dpiY);
+// Takes a confirmed choice of the font dialog into the settings.
+void TakeFontChoice(const LOGFONTA& chosen, COLORREF color, int dpiY, CommonDlgSettings& settings);
+// Copies a face name into lfFaceName: at most 31 bytes, never half of a double-byte character.
+void CopyFaceName(const std::string& face, char (&target)[LF_FACESIZE]);
+// The owner a standard dialog opened now gets: the active window's top-level window's last active pop-up.
+HWND DialogOwner();
+
+class CommonDlg : public Control {
+public:
+    static std::unique_ptr<CommonDlg> Create(const ControlPlace& place, const CommonDlgSettings& settings);
+
+    const CommonDlgSettings& Settings() const { return settings_; }
+
+    int DialogType() const { return settings_.DialogType; }
+    void SetDialogType(int type);
+    COLORREF Color() const { return settings_.Color; }
+    void SetColor(COLORREF color) { settings_.Color = color; }
+    bool Bold() const { return settings_.Bold; }
+    void SetBold(bool on) { settings_.Bold = on; }
+    bool Italic() const { return settings_.Italic; }
+    void SetItalic(bool on) { settings_.Italic = on; }
+    bool StrikeOut() const { return settings_.StrikeOut; }
+    void SetStrikeOut(bool on) { settings_.StrikeOut = on; }
+    bool Underline() const { return settings_.Underline; }
+    void SetUnderline(bool on) { settings_.Underline = on; }
+    const std::string& FaceName() const { return settings_.FaceName; }
+    void SetFaceName(const std::string& face) { settings_.FaceName = face; }
+    int Size() const { return settings_.Size; }
+    void SetSize(int points);
+
+    // Shows the dialog of DialogType modally; true when the user confirmed it. Only the font
+    // dialog is used by this program: the other types show nothing and return false.
+    bool Open();
+
+    bool RaisesEvents() const override { return false; }
+
+private:
+    explicit CommonDlg(const CommonDlgSettings& settings) : settings_(settings) {}
+    bool OpenFont();
+
+    CommonDlgSettings settings_;
 };
 
 }  // namespace note
