@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down colour chooser: an owner-drawn button showing a swatch, opening a palette.
 #include <memory>
+#include <string>
 
 #include "controls/Control.h"
 
@@ -9,6 +10,50 @@ namespace note {
 struct ColorPickerSettings {
     COLORREF Color = 0;  // 0xFF000000 means transparent
     bool AllowTransparent = false;
+};
+
+// The parts of a closed picker inside its item rectangle.
+struct PickerParts {
+    RECT Arrow;
+    RECT Swatch;
+};
+int PickerArrowWidth();
+PickerParts PickerPartsOf(RECT item, int edgeX, int edgeY, int arrowWidth);
+
+class ColorPicker : public Control {
+public:
+    static std::unique_ptr<ColorPicker> Create(const ControlPlace& place, const ColorPickerSettings& settings);
+    ~ColorPicker() override;
+
+    COLORREF Color() const { return color_; }
+    void SetColor(COLORREF color);
+    bool AllowTransparent() const { return allowTransparent_; }
+    void SetAllowTransparent(bool allow);
+
+    COLORREF ShownColor() const { return shown_; }
+    bool DroppedDown() const { return droppedDown_; }
+    // The palette window while dropped down, otherwise null.
+    HWND PaletteHandle() const { return palette_; }
+
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    explicit ColorPicker(const ColorPickerSettings& settings);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void OpenPalette();
+    void OnEnded(bool withChoice, COLORREF color);
+    void Draw(const DRAWITEMSTRUCT& item) const;
+    void DrawCaption(HDC dc, RECT swatch, bool disabled) const;
+
+    COLORREF color_;
+    COLORREF shown_;
+    bool allowTransparent_;
+    bool droppedDown_ = false;
+    COLORREF captionColor_;
+    std::string transparentText_;
+    std::string customText_;
+    int arrowWidth_ = 0;
+    HWND palette_ = nullptr;
 };
 
 }  // namespace note

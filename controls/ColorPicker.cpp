@@ -1,0 +1,173 @@
+#include "controls/ColorPicker.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "controls/GdiObject.h"
+#include "controls/PaletteColors.h"
+#include "controls/PaletteWindow.h"
+
+namespace note {
+
+namespace {
+const char kTransparentText[] = "透明";
+const char kCustomText[] = "其它颜色...";
+}  // namespace
+
+int PickerArrowWidth() {
+    return std::max({GetSystemMetrics(SM_CXHTHUMB), 5 * GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYVTHUMB),
+                     5 * GetSystemMetrics(SM_CYEDGE)});
+}
+
+PickerParts PickerPartsOf(RECT r, int edgeX, int edgeY, int arrowWidth) {
+    PickerParts parts;
+    parts.Arrow = {r.right - edgeX - arrowWidth, r.top + edgeY, r.right - edgeX, r.bottom - edgeY};
+    parts.Swatch = {r.left + edgeX + 2, r.top + edgeY + 1, r.right - edgeX - 2 - arrowWidth, r.bottom - edgeY - 1};
+    return parts;
+}
+
+ColorPicker::ColorPicker(const ColorPickerSettings& s)
+    : color_(s.Color), shown_(0), allowTransparent_(s.AllowTransparent), captionColor_(GetSysColor(COLOR_BTNTEXT)),
+      customText_(kCustomText) {
+    if (allowTransparent_) {
+        transparentText_ = kTransparentText;
+    } else if (color_ == kTransparentColor) {
+        color_ = 0;
+    }
+    shown_ = color_;
+}
+
+std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, const ColorPickerSettings& settings) {
+    std::unique_ptr<ColorPicker> picker(new ColorPicker(settings));
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, "BUTTON", "", place.styles | WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
+                                r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), GetModuleHandleA(nullptr),
+                                nullptr);
+    if (!hwnd) return nullptr;
+    picker->Attach(hwnd);
+    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(picker.get()));
+    SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | BS_OWNERDRAW);
+    picker->arrowWidth_ = PickerArrowWidth();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return picker;
+}
+
+ColorPicker::~ColorPicker() {
+    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+}
+
+void ColorPicker::SetColor(COLORREF color) {
+    color_ = color;
+    shown_ = !allowTransparent_ && color == kTransparentColor ? 0 : color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ColorPicker::SetAllowTransparent(bool allow) {
+    allowTransparent_ = allow;
+    transparentText_ = allow ? kTransparentText : "";
+}
+
+void ColorPicker::OpenPalette() {
+    if (droppedDown_) return;
+    droppedDown_ = true;
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    PaletteRequest request;
+    request.Picker = hwnd_;
+    request.Corner = {window.left, window.bottom};
+    request.InitialColor = shown_;
+    request.TransparentText = transparentText_;
+    request.CustomText = customText_;
+    palette_ = PaletteWindow::Open(request);
+    if (!palette_) droppedDown_ = false;
+}
+
+void ColorPicker::OnEnded(bool withChoice, COLORREF color) {
+    droppedDown_ = false;
+    palette_ = nullptr;
+    shown_ = color;
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (!withChoice) return;
+    color_ = shown_;
+    Raise(ControlEvent::Changed);
+}
+
+bool ColorPicker::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (msg != WM_DRAWITEM) return false;
+    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = TRUE;
+    return true;
+}
+
+void ColorPicker::Draw(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0 || droppedDown_;
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PickerParts parts = PickerPartsOf(r, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE), arrowWidth_);
+    DrawFrameControl(dc, &parts.Arrow, DFC_SCROLL,
+                     DFCS_SCROLLDOWN | (pressed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    RECT s = parts.Swatch;
+    COLORREF fill = disabled ? GetSysColor(COLOR_BTNFACE) : shown_ == kTransparentColor ? 0x00FFFFFF : shown_;
+    {
+        Brush brush(CreateSolidBrush(fill));
+        SelectScope useBrush(dc, brush.Get());
+        SelectScope pen(dc, GetStockObject(BLACK_PEN));
+        Rectangle(dc, s.left, s.top, s.right, s.bottom);
+    }
+    DrawCaption(dc, s, disabled);
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&s, -1, -1);
+        DrawFocusRect(dc, &s);
+    }
+}
+
+void ColorPicker::DrawCaption(HDC dc, RECT s, bool disabled) const {
+    std::string caption;
+    if (shown_ == kTransparentColor) {
+        caption = transparentText_;
+    } else {
+        char text[256] = "";
+        GetWindowTextA(hwnd_, text, sizeof text);
+        caption = text;
+    }
+    if (caption.empty()) return;
+    SelectScope font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TextModeScope mode(dc, TRANSPARENT);
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    const int length = static_cast<int>(caption.size());
+    COLORREF old;
+    if (disabled) {
+        RECT shifted = s;
+        OffsetRect(&shifted, 1, 1);
+        old = ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, caption.c_str(), length, &shifted, format);
+        ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        old = ::SetTextColor(dc, captionColor_);
+    }
+    DrawTextA(dc, caption.c_str(), length, &s, format);
+    ::SetTextColor(dc, old);
+}
+
+LRESULT CALLBACK ColorPicker::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR data) {
+    auto* self = reinterpret_cast<ColorPicker*>(data);
+    switch (msg) {
+    // The release opens the palette and is kept from the button, which would otherwise click.
+    case WM_LBUTTONUP: self->OpenPalette(); return 0;
+    case kPaletteHighlightChanged: return 0;
+    case kPaletteEndedWithChoice: self->OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
+    case kPaletteEndedWithoutChoice: self->OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
+    case WM_SETFOCUS: self->Raise(ControlEvent::GotFocus); break;
+    case WM_KILLFOCUS: self->Raise(ControlEvent::LostFocus); break;
+    default: break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace note

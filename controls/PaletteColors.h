@@ -1,0 +1,21 @@
+#pragma once
+// The fixed table of colours a palette offers, in grid order, with the names its tooltips show.
+#include <windows.h>
+
+namespace note {
+
+struct PaletteColor {
+    COLORREF Color;
+    const char* Name;
+};
+
+constexpr int kPaletteColumns = 7;
+constexpr int kPaletteRows = 5;
+constexpr int kPaletteCellCount = 32;
+
+// The colour value a picker uses for "transparent".
+constexpr COLORREF kTransparentColor = 0xFF000000;
+
+extern const PaletteColor kPaletteColors[kPaletteCellCount];
+
+}  // namespace note
