@@ -4,6 +4,9 @@ namespace note {
 
 namespace {
 std::unique_ptr<Control> Make(const ControlPlace& place, const EditBoxSettings& s) { return EditBox::Create(place, s); }
+std::unique_ptr<Control> Make(const ControlPlace& place, const ColorPickerSettings& s) {
+    return ColorPicker::Create(place, s);
+}
 std::unique_ptr<Control> Make(const ControlPlace& place, const LabelSettings& s) { return Label::Create(place, s); }
 std::unique_ptr<Control> Make(const ControlPlace& place, const SuperBtnSettings& s) { return SuperBtn::Create(place, s); }
 
