@@ -1,9 +1,12 @@
 #pragma once
 // A standard Windows push button.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
 #include "controls/Control.h"
+#include "controls/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {
@@ -15,6 +18,47 @@ struct ButtonSettings {
     int VAlign = 1;  // 0 top, 1 centre, 2 bottom
     Bytes Picture;
     Bytes Font;
+};
+
+// The BUTTON styles a set of settings asks for, before the window's own styles are added.
+DWORD ButtonStyle(const ButtonSettings& settings);
+
+// An icon made from the bytes of an .ico file, destroyed with its owner.
+class IconHandle {
+public:
+    IconHandle() = default;
+    explicit IconHandle(HICON icon) : icon_(icon) {}
+    IconHandle(const IconHandle&) = delete;
+    IconHandle& operator=(const IconHandle&) = delete;
+    IconHandle(IconHandle&& other) noexcept : icon_(other.icon_) { other.icon_ = nullptr; }
+    IconHandle& operator=(IconHandle&& other) noexcept;
+    ~IconHandle();
+    HICON Get() const { return icon_; }
+
+private:
+    HICON icon_ = nullptr;
+};
+
+// A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
+Bitmap BitmapFromBmpFile(const Bytes& file);
+IconHandle IconFromIcoFile(const Bytes& file);
+
+class Button : public Control {
+public:
+    static std::unique_ptr<Button> Create(const ControlPlace& place, const ButtonSettings& settings);
+
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool IsDefaultButton() const override { return settings_.Kind == 1; }
+    void Click() override;
+
+private:
+    explicit Button(const ButtonSettings& settings) : settings_(settings) {}
+    void ApplyPicture();
+
+    ButtonSettings settings_;
+    Font font_;
+    Bitmap bitmap_;
+    IconHandle icon_;
 };
 
 }  // namespace note

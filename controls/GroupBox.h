@@ -1,10 +1,13 @@
 #pragma once
 // A standard group box that paints its caption in its own colours and reflects its children.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
 #include "controls/Colors.h"
 #include "controls/Control.h"
+#include "controls/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {
@@ -15,6 +18,35 @@ struct GroupBoxSettings {
     COLORREF TextColor = 0;
     COLORREF BackColor = kSystemButtonFace;
     Bytes Font;
+};
+
+// The BUTTON styles a set of settings asks for, before the window's own styles are added.
+DWORD GroupBoxStyle(const GroupBoxSettings& settings);
+
+class GroupBox : public Control {
+public:
+    static std::unique_ptr<GroupBox> Create(const ControlPlace& place, const GroupBoxSettings& settings);
+    ~GroupBox() override;
+
+    COLORREF TextColor() const { return settings_.TextColor; }
+    void SetTextColor(COLORREF color);
+    COLORREF BackColor() const { return settings_.BackColor; }
+    void SetBackColor(COLORREF color);
+
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool IsDragHandle() const override { return true; }
+    bool RaisesEvents() const override { return false; }
+
+private:
+    explicit GroupBox(const GroupBoxSettings& settings) : settings_(settings) {}
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void OnEraseBackground(HDC dc);
+    HBRUSH BackBrush();
+
+    GroupBoxSettings settings_;
+    Font font_;
+    Brush brush_;
+    COLORREF brushColor_ = 0;  // the resolved colour brush_ was made for
 };
 
 }  // namespace note

@@ -1,0 +1,119 @@
+#include "controls/Button.h"
+
+#include <cstring>
+
+namespace note {
+
+namespace {
+template <typename T>
+bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
+    if (offset > bytes.size() || bytes.size() - offset < sizeof value) return false;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return true;
+}
+}  // namespace
+
+DWORD ButtonStyle(const ButtonSettings& s) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
+    style |= s.Kind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    switch (s.HAlign) {
+    case 0: style |= BS_LEFT; break;
+    case 2: style |= BS_RIGHT; break;
+    default: style |= BS_CENTER; break;
+    }
+    switch (s.VAlign) {
+    case 0: style |= BS_TOP; break;
+    case 2: style |= BS_BOTTOM; break;
+    default: style |= BS_VCENTER; break;
+    }
+    return style;
+}
+
+IconHandle& IconHandle::operator=(IconHandle&& other) noexcept {
+    if (this != &other) {
+        if (icon_) DestroyIcon(icon_);
+        icon_ = other.icon_;
+        other.icon_ = nullptr;
+    }
+    return *this;
+}
+
+IconHandle::~IconHandle() {
+    if (icon_) DestroyIcon(icon_);
+}
+
+// The system decodes the pixels (any depth, RLE included); only the headers are checked here.
+Bitmap BitmapFromBmpFile(const Bytes& file) {
+    BITMAPFILEHEADER fileHeader;
+    BITMAPINFOHEADER info;
+    if (!ReadAt(file, 0, fileHeader) || fileHeader.bfType != 0x4D42) return Bitmap();
+    if (!ReadAt(file, sizeof fileHeader, info) || info.biSize < sizeof info) return Bitmap();
+    if (fileHeader.bfOffBits >= file.size()) return Bitmap();
+    const auto* header = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof fileHeader);
+    WindowDc screen(nullptr);
+    return Bitmap(CreateDIBitmap(screen.Get(), &header->bmiHeader, CBM_INIT, file.data() + fileHeader.bfOffBits,
+                                 header, DIB_RGB_COLORS));
+}
+
+// The first image of the icon file, at its own size.
+IconHandle IconFromIcoFile(const Bytes& file) {
+    WORD reserved = 1, type = 0, count = 0;
+    if (!ReadAt(file, 0, reserved) || !ReadAt(file, 2, type) || !ReadAt(file, 4, count)) return IconHandle();
+    if (reserved != 0 || type != 1 || count == 0) return IconHandle();
+    DWORD size = 0, offset = 0;
+    if (!ReadAt(file, 6 + 8, size) || !ReadAt(file, 6 + 12, offset)) return IconHandle();
+    if (offset >= file.size() || size > file.size() - offset) return IconHandle();
+    auto* image = const_cast<BYTE*>(file.data() + offset);
+    return IconHandle(CreateIconFromResourceEx(image, size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
+}
+
+std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
+    std::unique_ptr<Button> button(new Button(settings));
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), place.styles | ButtonStyle(settings), r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    button->Attach(hwnd);
+    button->font_ = FontFromStored(settings.Font);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(button->font_)), FALSE);
+    button->ApplyPicture();
+    return button;
+}
+
+// A picture that decodes replaces the caption; one that does not leaves the caption showing.
+void Button::ApplyPicture() {
+    if (settings_.Picture.empty()) return;
+    bitmap_ = BitmapFromBmpFile(settings_.Picture);
+    DWORD kind = 0;
+    HANDLE image = nullptr;
+    if (bitmap_) {
+        kind = BS_BITMAP;
+        image = bitmap_.Get();
+    } else {
+        icon_ = IconFromIcoFile(settings_.Picture);
+        if (!icon_.Get()) return;
+        kind = BS_ICON;
+        image = icon_.Get();
+    }
+    LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, style | static_cast<LONG_PTR>(kind));
+    SendMessageA(hwnd_, BM_SETIMAGE, kind == BS_BITMAP ? IMAGE_BITMAP : IMAGE_ICON,
+                 reinterpret_cast<LPARAM>(image));
+}
+
+void Button::Click() { SendMessageA(hwnd_, BM_CLICK, 0, 0); }
+
+bool Button::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg != WM_COMMAND) return false;
+    result = 0;
+    switch (HIWORD(wParam)) {
+    case BN_CLICKED: Raise(ControlEvent::Click); return true;
+    case BN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
+    case BN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    default: return false;
+    }
+}
+
+}  // namespace note

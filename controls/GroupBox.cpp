@@ -1,0 +1,113 @@
+#include "controls/GroupBox.h"
+
+#include <commctrl.h>
+
+namespace note {
+
+DWORD GroupBoxStyle(const GroupBoxSettings& s) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_GROUPBOX;
+    switch (s.CaptionAlign) {
+    case 1: style |= BS_CENTER; break;
+    case 2: style |= BS_RIGHT; break;
+    default: style |= BS_LEFT; break;
+    }
+    return style;
+}
+
+std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const GroupBoxSettings& settings) {
+    std::unique_ptr<GroupBox> box(new GroupBox(settings));
+    const RECT& r = place.rect;
+    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), place.styles | GroupBoxStyle(settings), r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    box->Attach(hwnd);
+    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->font_ = FontFromStored(settings.Font);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(box->font_)), FALSE);
+    // A box made visible was erased before the subclass could fill it: erase it again.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return box;
+}
+
+GroupBox::~GroupBox() {
+    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+}
+
+void GroupBox::SetTextColor(COLORREF color) {
+    settings_.TextColor = color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void GroupBox::SetBackColor(COLORREF color) {
+    settings_.BackColor = color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// Made again only when the colour it stands for changes (a new setting or a new system colour).
+HBRUSH GroupBox::BackBrush() {
+    COLORREF color = ResolveBackColor(settings_.BackColor);
+    if (!brush_ || color != brushColor_) {
+        brush_.Reset(CreateSolidBrush(color));
+        brushColor_ = color;
+    }
+    return brush_.Get();
+}
+
+// The whole box takes its colour, except where its children lie: they paint themselves, and
+// filling under them would make them flicker or vanish until their own paint.
+void GroupBox::OnEraseBackground(HDC dc) {
+    RECT area;
+    GetClientRect(hwnd_, &area);
+    int saved = SaveDC(dc);
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+    FillRect(dc, &area, BackBrush());
+    RestoreDC(dc, saved);
+}
+
+// The box's own colour request, which its parent hands back to it: the caption's colours.
+bool GroupBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    ::SetTextColor(dc, settings_.TextColor);
+    SetBkColor(dc, ResolveBackColor(settings_.BackColor));
+    result = reinterpret_cast<LRESULT>(BackBrush());
+    return true;
+}
+
+LRESULT CALLBACK GroupBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<GroupBox*>(data);
+    switch (msg) {
+    case WM_ERASEBKGND: self->OnEraseBackground(reinterpret_cast<HDC>(wParam)); return 1;
+    // Notifications of the controls inside the box go back to the control that sent them.
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_COMPAREITEM:
+    case WM_DELETEITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        LRESULT result = 0;
+        if (ReflectToChild(msg, wParam, lParam, result)) return result;
+        break;
+    }
+    default: break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace note
