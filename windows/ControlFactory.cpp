@@ -9,6 +9,9 @@ std::unique_ptr<Control> Make(const ControlPlace& place, const ColorPickerSettin
 }
 std::unique_ptr<Control> Make(const ControlPlace& place, const LabelSettings& s) { return Label::Create(place, s); }
 std::unique_ptr<Control> Make(const ControlPlace& place, const SuperBtnSettings& s) { return SuperBtn::Create(place, s); }
+std::unique_ptr<Control> Make(const ControlPlace& place, const CommonDlgSettings& s) { return CommonDlg::Create(place, s); }
+std::unique_ptr<Control> Make(const ControlPlace& place, const ButtonSettings& s) { return Button::Create(place, s); }
+std::unique_ptr<Control> Make(const ControlPlace& place, const GroupBoxSettings& s) { return GroupBox::Create(place, s); }
 
 template <typename Unbuilt>
 std::unique_ptr<Control> Make(const ControlPlace&, const Unbuilt&) { return nullptr; }
