@@ -1,9 +1,10 @@
 #include "app/Program.h"
 
+#include "windows/ColorWindow.h"
 #include "windows/NoteWindow.h"
 
 namespace note {
 
-std::vector<WindowDescription> ProgramDescriptions() { return {NoteWindowDescription()}; }
+std::vector<WindowDescription> ProgramDescriptions() { return {NoteWindowDescription(), ColorWindowDescription()}; }
 
 }  // namespace note

@@ -2,6 +2,7 @@
 
 #include "app/NoteFile.h"
 #include "app/ProgramHandlers.h"
+#include "windows/NoteFontHandler.h"
 
 namespace note {
 
@@ -83,6 +84,7 @@ WindowDescription NoteWindowDescription() {
     d.Settings = NoteSettings();
     //            name       container left top width height visible tabstop enabled settings
     d.Controls = {
+        {kNoteFontDialog, "", 176, 120, 24, 24, false, false, true, CommonDlgSettings{}},
         {kColorButton, "", 144, 0, 24, 24, true, true, true, StripButtonSettings("颜")},
         {kFontButton, "", 168, 0, 24, 24, true, true, true, FontButtonSettings()},
         {kCloseButton, "", 192, 0, 24, 24, true, true, true, StripButtonSettings("×")},
@@ -95,6 +97,7 @@ WindowDescription NoteWindowDescription() {
         {kNoteWindow, Event::Destroying, SaveNote},
         {kNoteWindow, Event::SessionEnding, SaveNote},
         {kColorButton, Event::Click, OpenColorWindow},
+        {kFontButton, Event::Click, ChooseNoteFont},
         {kCloseButton, Event::Click, CloseNote},
     };
     return d;
