@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "controls/Button.h"
@@ -34,8 +35,9 @@ protected:
         HostWindow::Pump();
         return box;
     }
-    // How many pixels of a client rectangle of a window have exactly the colour.
-    static int CountColour(HWND hwnd, RECT r, COLORREF color) {
+    // How many pixels of a client rectangle of a window pass the test.
+    template <typename Test>
+    static int Count(HWND hwnd, RECT r, Test test) {
         UpdateWindow(hwnd);
         HostWindow::Pump();
         POINT origin{0, 0};
@@ -43,10 +45,31 @@ protected:
         HDC screen = GetDC(nullptr);
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) n += GetPixel(screen, origin.x + x, origin.y + y) == color;
+            for (int x = r.left; x < r.right; ++x) n += test(GetPixel(screen, origin.x + x, origin.y + y)) ? 1 : 0;
         }
         ReleaseDC(nullptr, screen);
         return n;
+    }
+    static int CountColour(HWND hwnd, RECT r, COLORREF color) {
+        return Count(hwnd, r, [color](COLORREF c) { return c == color; });
+    }
+    // Text is drawn smoothed: its strokes are the pixels nearer the text colour than the back colour.
+    static int CountStrokes(HWND hwnd, RECT r, COLORREF text, COLORREF back) {
+        auto distance = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                   std::abs(GetBValue(a) - GetBValue(b));
+        };
+        return Count(hwnd, r, [&](COLORREF c) { return distance(c, text) < distance(c, back); });
+    }
+    // Where the caption's text lies: a little right of the frame's corner, as wide as the text.
+    static RECT CaptionArea(const char* caption) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return {9, 0, 7 + size.cx, size.cy - 1};
     }
     HostWindow host_{100, 100, 220, 140};  // white, so anything the box leaves unpainted shows
 };
@@ -59,11 +82,11 @@ TEST_F(GroupBoxTest, FillsItselfWithItsBackColourAndPaintsTheCaptionInItsTextCol
     auto box = Make(s);
     ASSERT_TRUE(box);
     HWND h = box->Handle();
+    const RECT caption = CaptionArea(s.Caption.c_str());
     EXPECT_EQ(HostWindow::PixelOf(h, 90, 60), RGB(0, 128, 255)) << "inside the frame";
     EXPECT_EQ(HostWindow::PixelOf(h, 2, 60), RGB(0, 128, 255)) << "outside the frame line, inside the box";
     EXPECT_EQ(HostWindow::PixelOf(h, 120, 2), RGB(0, 128, 255)) << "beside the caption, above the frame line";
-    const RECT caption{0, 0, 60, 16};
-    EXPECT_GT(CountColour(h, caption, RGB(255, 0, 0)), 10) << "the caption's strokes";
+    EXPECT_GT(CountStrokes(h, caption, RGB(255, 0, 0), RGB(0, 128, 255)), 10) << "the caption's strokes";
     EXPECT_EQ(CountColour(h, caption, RGB(255, 255, 255)), 0) << "nothing of the host shows behind the caption";
 }
 
@@ -72,13 +95,15 @@ TEST_F(GroupBoxTest, ColourChangesShowAtTheNextPaint) {
     s.Caption = "字体";
     auto box = Make(s);
     HWND h = box->Handle();
+    const RECT caption = CaptionArea(s.Caption.c_str());
     EXPECT_EQ(HostWindow::PixelOf(h, 90, 60), GetSysColor(COLOR_BTNFACE)) << "0xFF000000 is the button face";
-    EXPECT_GT(CountColour(h, {0, 0, 60, 16}, RGB(0, 0, 0)), 10) << "a black caption by default";
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_GT(CountStrokes(h, caption, RGB(0, 0, 0), face), 10) << "a black caption by default";
     box->SetBackColor(RGB(10, 200, 10));
     box->SetTextColor(RGB(0, 0, 255));
     EXPECT_EQ(HostWindow::PixelOf(h, 90, 60), RGB(10, 200, 10));
-    EXPECT_GT(CountColour(h, {0, 0, 60, 16}, RGB(0, 0, 255)), 10);
-    EXPECT_EQ(CountColour(h, {0, 0, 60, 16}, GetSysColor(COLOR_BTNFACE)), 0) << "the old colour is gone";
+    EXPECT_GT(CountStrokes(h, caption, RGB(0, 0, 255), RGB(10, 200, 10)), 10);
+    EXPECT_EQ(CountColour(h, caption, face), 0) << "the old colour is gone";
 }
 
 TEST_F(GroupBoxTest, ChildrenInsideWorkAsOnAWindow) {
