@@ -44,12 +44,21 @@ void RemoveTree(const std::string& dir) {
 }
 }  // namespace
 
-Scratch::Scratch(const std::string& programDirName, const std::string& exe) {
-    static int counter = 0;
+namespace {
+std::string TempDirectory() {
     char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "note-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    if (length > 0 && temp[length - 1] == '\\') temp[length - 1] = '\0';
+    return temp;
+}
+}  // namespace
+
+Scratch::Scratch(const std::string& programDirName, const std::string& exe)
+    : Scratch(programDirName, exe, TempDirectory()) {}
+
+Scratch::Scratch(const std::string& programDirName, const std::string& exe, const std::string& parentDir) {
+    static int counter = 0;
+    root_ = parentDir + "\\note-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     RemoveTree(root_);
     CreateDirectoryA(root_.c_str(), nullptr);
     programDir_ = root_ + "\\" + programDirName;

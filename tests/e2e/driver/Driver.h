@@ -19,6 +19,8 @@ std::string BuiltFixtureExe();
 class Scratch {
 public:
     explicit Scratch(const std::string& programDirName = "Note", const std::string& exe = BuiltNoteExe());
+    // The same, made inside parentDir (e.g. a small file system) instead of the temporary directory.
+    Scratch(const std::string& programDirName, const std::string& exe, const std::string& parentDir);
     ~Scratch();
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
