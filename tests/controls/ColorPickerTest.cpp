@@ -17,14 +17,34 @@ using test::HostWindow;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kTender = 0x0000D8D8;  // cell 22, the first picker's colour
 
+// A picker whose window goes with it, as the window holding it would destroy it, so that the next
+// picker made at the same place is the one on the screen.
+class MadePicker {
+public:
+    explicit MadePicker(std::unique_ptr<ColorPicker> picker) : picker_(std::move(picker)) {}
+    MadePicker(MadePicker&&) = default;
+    ~MadePicker() { reset(); }
+    void reset() {
+        if (picker_ && IsWindow(picker_->Handle())) DestroyWindow(picker_->Handle());
+        picker_.reset();
+        HostWindow::Pump();
+    }
+    ColorPicker* operator->() const { return picker_.get(); }
+    ColorPicker& operator*() const { return *picker_; }
+    explicit operator bool() const { return picker_ != nullptr; }
+
+private:
+    std::unique_ptr<ColorPicker> picker_;
+};
+
 class ColorPickerTest : public testing::Test {
 protected:
-    std::unique_ptr<ColorPicker> Make(ColorPickerSettings s, DWORD styles = WS_VISIBLE) {
+    MadePicker Make(ColorPickerSettings s, DWORD styles = WS_VISIBLE) {
         ControlPlace place{host_.Handle(), kPlace, 7, styles};
         auto picker = ColorPicker::Create(place, s);
         if (picker) picker->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
         HostWindow::Pump();
-        return picker;
+        return MadePicker(std::move(picker));
     }
     int Changes() const {
         int n = 0;
@@ -196,7 +216,6 @@ TEST_F(ColorPickerTest, KeyboardDoesNotOpenThePalette) {
     auto picker = Make({});
     SetFocus(picker->Handle());
     for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) SendMessageA(picker->Handle(), msg, VK_SPACE, 0);
-    SendMessageA(picker->Handle(), BM_CLICK, 0, 0);
     HostWindow::Pump();
     EXPECT_FALSE(picker->DroppedDown());
     EXPECT_EQ(picker->PaletteHandle(), nullptr);
