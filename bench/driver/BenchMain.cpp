@@ -1,6 +1,7 @@
 // The benchmarks: each runs the note and its reference alternately under the same Wine prefix and
 // display and prints the median of the pairwise ratios; absolute times on shared machines are noise.
-//   bench_driver.exe [--pairs N] [--warmup N] [--only startup,load,save,footprint,modules]
+//   bench_driver.exe [--pairs N] [--warmup N] [--only startup,load,save,footprint]
+// Diagnostics, run only when named in --only: modules (what start-up loads), load-narrow.
 // NOTE_EXE and NOTE_BARE_EXE give the Unix paths of note.exe and the bare window program.
 #include <windows.h>
 
@@ -75,12 +76,13 @@ int Main(int argc, char** argv) {
         }
     }
 
-    std::string big = (options.Wants("load") || options.Wants("save")) ? MakeBigNote() : std::string();
+    bool narrow = options.only.find("load-narrow") != std::string::npos;
+    std::string big = (options.Wants("load") || options.Wants("save") || narrow) ? MakeBigNote() : std::string();
     if (options.Wants("load")) {
         std::printf("\nlarge note: %zu bytes, %zu lines of %zu bytes, GBK\n", big.size(), big.size() / kBigNoteLineBytes,
                     kBigNoteLineBytes);
         Comparison c{"2. Loading a large note: CreateProcess to the text in the text box and painted",
-                     "note.exe with the large note", "notepad.exe opening it, word wrap on", {"ms"},
+                     "note.exe with the large note", "notepad.exe opening it, word wrap on", {"ms", "edit px wide", "edit lines"},
                      [&] { return NoteLoadRun(noteExe, big); }, [&] { return NotepadLoadRun(big); }};
         Outcome o = RunPairs(c, options.warmUp, options.pairs);
         PrintTable(c, o);
@@ -91,6 +93,17 @@ int Main(int argc, char** argv) {
         } else {
             allMet = false;
         }
+    }
+
+    // Not a target: notepad narrowed until its edit wraps like the note's text box, which shows how
+    // much of comparison 2 is the wrapping that the designed width asks of the edit control.
+    if (options.only.find("load-narrow") != std::string::npos) {
+        Comparison c{"2b. Loading, notepad narrowed to wrap like the note", "note.exe with the large note",
+                     "notepad.exe opening it, word wrap on, window narrowed", {"ms", "edit px wide", "edit lines"},
+                     [&] { return NoteLoadRun(noteExe, big); }, [&] { return NotepadLoadRun(big, 240); }};
+        Outcome o = RunPairs(c, options.warmUp, options.pairs);
+        PrintTable(c, o);
+        NotepadLoadRun(std::string(), 0);  // notepad's own size again for later runs
     }
 
     if (options.Wants("save")) {

@@ -60,6 +60,15 @@ std::string Close(Process& process, HWND window, DWORD timeoutMs = 30000) {
 // The top-level window of the paper pixel, or null.
 HWND PaperWindow() { return GetAncestor(WindowFromPoint(PaperPoint()), GA_ROOT); }
 
+// How much wrapping the edit control did: its width in pixels and its count of visual lines.
+std::vector<double> EditShape(HWND edit) {
+    RECT r{};
+    GetClientRect(edit, &r);
+    DWORD_PTR lines = 0;
+    SendMessageTimeoutA(edit, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 30000, &lines);
+    return {static_cast<double>(r.right - r.left), static_cast<double>(lines)};
+}
+
 LRESULT TextLengthA(HWND edit) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutA(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &length)) return -1;
@@ -151,12 +160,33 @@ Measure NoteLoadRun(const std::string& noteExe, const std::string& text) {
     double ms = clock.ElapsedMs();
     if (!loaded.error.empty()) return Failed(loaded.error);
     if (e2e::WindowText(loaded.edit) != text) return Failed("the text box does not hold the note file's bytes");
+    std::vector<double> shape = EditShape(loaded.edit);
     std::string closed = Close(note, loaded.window);
     if (!closed.empty()) return Failed(closed);
-    return Measure{{ms}, ""};
+    return Measure{{ms, shape[0], shape[1]}, ""};
 }
 
-Measure NotepadLoadRun(const std::string& text) {
+namespace {
+// Notepad keeps its window's place and size under this key and writes them back when it exits.
+void SetNotepadWindowWidth(int width) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    const char* names[] = {"iWindowPosX", "iWindowPosY", "iWindowPosDX", "iWindowPosDY"};
+    if (width <= 0) {
+        for (const char* name : names) RegDeleteValueA(key, name);
+    } else {
+        DWORD values[] = {40, 40, static_cast<DWORD>(width), 300};
+        for (int i = 0; i < 4; ++i)
+            RegSetValueExA(key, names[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&values[i]), sizeof(DWORD));
+    }
+    RegCloseKey(key);
+}
+}  // namespace
+
+Measure NotepadLoadRun(const std::string& text, int windowWidth) {
+    SetNotepadWindowWidth(windowWidth);
     Scratch scratch;
     if (!e2e::WriteBytes(scratch.NotePath(), text)) return Failed("cannot write the note file");
     char system[MAX_PATH];
@@ -183,9 +213,13 @@ Measure NotepadLoadRun(const std::string& text) {
     if (!loaded || !edit)
         return Failed("notepad's edit control holds " + std::to_string(length) + " characters, not " +
                       std::to_string(wide));
+    // Word wrap on: notepad's edit has neither a horizontal scroll bar nor horizontal scrolling.
+    bool wraps = (GetWindowLongA(edit, GWL_STYLE) & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
+    std::vector<double> shape = EditShape(edit);
     std::string closed = Close(notepad, window);
     if (!closed.empty()) return Failed(closed);
-    return Measure{{ms}, ""};
+    if (!wraps) return Failed("word wrap is off (set fWrap under HKCU\\Software\\Microsoft\\Notepad)");
+    return Measure{{ms, shape[0], shape[1]}, ""};
 }
 
 Measure SaveRun(const std::string& noteExe, const std::string& text) {
