@@ -156,6 +156,8 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
     case WM_KILLFOCUS:
+        // Disabling takes the focus away before WM_ENABLE arrives; remember that it was ours.
+        focusTakenByDisable_ = !wParam && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_DISABLED);
         EndHot();
         Raise(ControlEvent::LostFocus);
         break;
@@ -192,7 +194,9 @@ void SuperBtn::EndHot() {
 // A disabled window cannot keep the keyboard focus: it goes to the next tab stop, else the parent.
 void SuperBtn::OnDisabled() {
     EndHot();
-    if (GetFocus() != hwnd_) return;
+    const bool hadFocus = GetFocus() == hwnd_ || focusTakenByDisable_;
+    focusTakenByDisable_ = false;
+    if (!hadFocus) return;
     HWND parent = GetParent(hwnd_);
     HWND next = GetNextDlgTabItem(parent, hwnd_, FALSE);
     SetFocus(next && next != hwnd_ ? next : parent);

@@ -95,6 +95,7 @@ private:
     bool checked_ = false;
     bool default_ = false;
     bool playedFromMemory_ = false;
+    bool focusTakenByDisable_ = false;
     HWND tooltip_ = nullptr;
 };
 
