@@ -1,0 +1,134 @@
+// The note's "字" button: the standard font dialog, owned by the note, and what its choice does
+// to the text on the screen.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/driver/Driver.h"
+
+namespace note::e2e {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+// A face this test machine has; the dialog lists only installed faces.
+const char kFace[] = "DejaVu Sans";
+
+class FontDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
+        ASSERT_TRUE(note_.Start(scratch_.Exe()));
+        window_ = note_.WaitForWindow();
+        ASSERT_NE(window_, nullptr);
+        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+        ASSERT_NE(text_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        POINT button = OnScreen(window_, 179, 11);
+        fontButton_ = WindowFromPoint(button);
+        ASSERT_NE(fontButton_, text_);
+        Sleep(200);
+    }
+    // Clicks "字" and takes the mouse away, so nothing under it changes while the dialog is up.
+    HWND Open() {
+        ClickClient(window_, 179, 11);
+        MoveMouse(5, 5);
+        HWND dialog = WaitForFontDialog(note_.Id(), window_);
+        if (dialog) Sleep(200);  // the dialog fills its lists once it is up
+        return dialog;
+    }
+    bool WaitClosed(HWND dialog) { return WaitUntil([&] { return !IsWindow(dialog); }); }
+    Shot TextBox() {
+        Sleep(150);
+        return Grab(WindowRect(text_));
+    }
+    Scratch scratch_;
+    Process note_;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+    HWND fontButton_ = nullptr;
+};
+
+TEST_F(FontDialog, IsOwnedByTheDisabledNoteAndLeavesTheButtonFocusedAtRest) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), window_);
+    EXPECT_FALSE(IsWindowEnabled(window_));
+    EndDialogBy(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitClosed(dialog));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == fontButton_; }));
+    Sleep(200);
+    EXPECT_EQ(ClientPixel(window_, 171, 4), kStripOlive) << "the plate is at rest, not lit";
+    EXPECT_EQ(ClientPixel(window_, 189, 21), kStripOlive) << "and has no frame";
+}
+
+TEST_F(FontDialog, FirstUseStartsFromNoFaceSizeAndBlack) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    // With no face, height 0 and charset 0 the dialog falls back to a face and size of its own;
+    // what must hold is that the colour starts black, not the text box's own colour.
+    EXPECT_EQ(ChosenColor(dialog), RGB(0, 0, 0));
+    EndDialogBy(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitClosed(dialog));
+}
+
+TEST_F(FontDialog, AConfirmedChoiceShowsInTheTextAndIsWhereTheNextOpeningStarts) {
+    Shot before = TextBox();
+    Ink designed = InkOf(before, kTextBoxYellow);
+    ASSERT_GT(designed.pixels, 50) << "the note's text is on the screen";
+
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseText(dialog, kFaceCombo, kFace));
+    ASSERT_TRUE(ChooseText(dialog, kStyleCombo, "粗斜体"));
+    ASSERT_TRUE(ChooseText(dialog, kSizeCombo, "28"));
+    ASSERT_TRUE(ChooseColor(dialog, kRed));
+    EndDialogBy(dialog, IDOK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    Shot bold = TextBox();
+    Ink boldInk = InkOf(bold, kTextBoxYellow);
+    EXPECT_GT(boldInk.Height(), designed.Height() * 2) << "28 points against the designed 14 pixels";
+    EXPECT_GT(InkNearer(bold, kTextBoxYellow, kRed, RGB(0, 0, 0)), boldInk.pixels * 3 / 4) << "red text";
+
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, kFaceCombo)), kFace);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, kStyleCombo)), "粗斜体");
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, kSizeCombo)), "28");
+    EXPECT_EQ(ChosenColor(dialog), kRed);
+    ASSERT_TRUE(ChooseText(dialog, kStyleCombo, "常规"));
+    EndDialogBy(dialog, IDOK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    Ink regular = InkOf(TextBox(), kTextBoxYellow);
+    EXPECT_GT(boldInk.pixels, regular.pixels * 115 / 100) << "bold has heavier strokes than regular";
+    EXPECT_NEAR(regular.Height(), boldInk.Height(), 4) << "the size stayed";
+}
+
+TEST_F(FontDialog, CancelChangesNothingAndTheNextOpeningStartsFromTheLastConfirmedChoice) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseText(dialog, kFaceCombo, kFace));
+    ASSERT_TRUE(ChooseText(dialog, kSizeCombo, "20"));
+    ASSERT_TRUE(ChooseColor(dialog, kRed));
+    EndDialogBy(dialog, IDOK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    Shot confirmed = TextBox();
+
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseText(dialog, kSizeCombo, "36"));
+    ASSERT_TRUE(ChooseColor(dialog, kBlue));
+    EndDialogBy(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitClosed(dialog));
+    EXPECT_TRUE(TextBox().pixels == confirmed.pixels) << "the text looks as before the cancelled choice";
+
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, kSizeCombo)), "20");
+    EXPECT_EQ(ChosenColor(dialog), kRed);
+    EndDialogBy(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitClosed(dialog));
+}
+
+}  // namespace
+}  // namespace note::e2e

@@ -1,0 +1,183 @@
+#pragma once
+// What the colour window and font dialog tests look at and drive: the program's top-level windows,
+// a grab of a screen rectangle, the ink of text in it, and the standard font dialog's controls.
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/Driver.h"
+
+namespace note::e2e {
+
+constexpr COLORREF kTextBoxYellow = RGB(216, 216, 0);
+constexpr COLORREF kPaperYellow = RGB(219, 219, 0);
+constexpr COLORREF kStripOlive = RGB(121, 121, 0);
+
+struct TopLevelSearch {
+    DWORD pid;
+    const std::function<bool(HWND)>* test;
+    HWND found;
+};
+
+inline BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<TopLevelSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != s->pid || !IsWindowVisible(hwnd) || !(*s->test)(hwnd)) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+// A visible top-level window of the process that passes the test, or null.
+inline HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& test) {
+    TopLevelSearch search{pid, &test, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+inline std::string ClassOf(HWND hwnd) {
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+inline HWND WaitForTopLevel(DWORD pid, const std::function<bool(HWND)>& test, DWORD timeoutMs = 5000) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindTopLevel(pid, test)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+// A point of a window's client area on the screen.
+inline POINT OnScreen(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+inline void ClickClient(HWND hwnd, int x, int y) {
+    POINT p = OnScreen(hwnd, x, y);
+    ClickAt(p.x, p.y);
+}
+
+inline COLORREF ClientPixel(HWND hwnd, int x, int y) {
+    POINT p = OnScreen(hwnd, x, y);
+    return ScreenPixel(p.x, p.y);
+}
+
+// A screen rectangle's pixels, read in one go.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+inline Shot Grab(const RECT& r) {
+    Shot shot;
+    shot.width = r.right - r.left;
+    shot.height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* raw = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < shot.width * shot.height; ++i) {
+        DWORD v = raw[i];  // 0x00RRGGBB
+        shot.pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    }
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+inline int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// Text is drawn smoothed; its ink is what differs clearly from the background.
+inline bool IsInk(COLORREF c, COLORREF back) { return Distance(c, back) >= 120; }
+
+struct Ink {
+    int pixels = 0;
+    int top = -1, bottom = -1;  // first and last row with ink
+    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+inline Ink InkOf(const Shot& shot, COLORREF back) {
+    Ink ink;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!IsInk(shot.At(x, y), back)) continue;
+            ++ink.pixels;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+        }
+    }
+    return ink;
+}
+
+// Ink pixels nearer one text colour than another: which of the two the text is drawn in.
+inline int InkNearer(const Shot& shot, COLORREF back, COLORREF color, COLORREF other) {
+    int n = 0;
+    for (COLORREF c : shot.pixels) n += IsInk(c, back) && Distance(c, color) < Distance(c, other) ? 1 : 0;
+    return n;
+}
+
+// The standard font dialog's controls.
+constexpr int kFaceCombo = 0x470;
+constexpr int kStyleCombo = 0x471;
+constexpr int kSizeCombo = 0x472;
+constexpr int kColorCombo = 0x473;
+
+inline HWND WaitForFontDialog(DWORD pid, HWND owner) {
+    return WaitForTopLevel(pid, [owner](HWND h) { return ClassOf(h) == "#32770" && GetWindow(h, GW_OWNER) == owner; });
+}
+
+// Selects a list entry and tells the dialog, as a choice with the mouse would.
+inline bool ChooseEntry(HWND dialog, int id, int index) {
+    HWND combo = GetDlgItem(dialog, id);
+    if (index < 0 || SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR) return false;
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    Sleep(150);
+    return true;
+}
+
+inline bool ChooseText(HWND dialog, int id, const char* text) {
+    HWND combo = GetDlgItem(dialog, id);
+    int index = static_cast<int>(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(text)));
+    return ChooseEntry(dialog, id, index);
+}
+
+inline bool ChooseColor(HWND dialog, COLORREF color) {
+    HWND combo = GetDlgItem(dialog, kColorCombo);
+    int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<COLORREF>(SendMessageA(combo, CB_GETITEMDATA, i, 0)) == color) return ChooseEntry(dialog, kColorCombo, i);
+    }
+    return false;
+}
+
+inline COLORREF ChosenColor(HWND dialog) {
+    HWND combo = GetDlgItem(dialog, kColorCombo);
+    return static_cast<COLORREF>(SendMessageA(combo, CB_GETITEMDATA, SendMessageA(combo, CB_GETCURSEL, 0, 0), 0));
+}
+
+// Ends a dialog with OK or Cancel, posted so the driver never waits on the dialog's loop.
+inline void EndDialogBy(HWND dialog, int button) { PostMessageA(dialog, WM_COMMAND, button, 0); }
+
+}  // namespace note::e2e
