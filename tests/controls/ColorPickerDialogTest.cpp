@@ -69,6 +69,7 @@ VOID CALLBACK OnTick(HWND, UINT, UINT_PTR id, DWORD) {
 class ColorPickerDialogTest : public testing::Test {
 protected:
     void SetUp() override {
+        SetCursorPos(1000, 740);  // real mouse moves reach a palette that holds the capture
         ControlPlace place{host_.Handle(), {20, 20, 120, 42}, 3, WS_VISIBLE};
         picker_ = ColorPicker::Create(place, {kTender, false});
         ASSERT_TRUE(picker_);

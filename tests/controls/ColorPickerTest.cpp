@@ -39,6 +39,8 @@ private:
 
 class ColorPickerTest : public testing::Test {
 protected:
+    // Real mouse moves reach a palette that holds the capture: keep the cursor away from it.
+    void SetUp() override { SetCursorPos(1000, 740); }
     MadePicker Make(ColorPickerSettings s, DWORD styles = WS_VISIBLE) {
         ControlPlace place{host_.Handle(), kPlace, 7, styles};
         auto picker = ColorPicker::Create(place, s);
@@ -67,6 +69,22 @@ protected:
         ClientToScreen(palette, &screen);
         SetCursorPos(screen.x, screen.y);
         PostMessageA(palette, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(client.x, client.y));
+        HostWindow::Pump();
+    }
+    static std::vector<COLORREF> ArrowPixels(const ColorPicker& picker) {
+        const RECT item{0, 0, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top};
+        const RECT a = PickerPartsOf(item, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE), PickerArrowWidth()).Arrow;
+        std::vector<COLORREF> pixels;
+        for (int y = a.top; y < a.bottom; ++y)
+            for (int x = a.left; x < a.right; ++x) pixels.push_back(HostWindow::PixelOf(picker.Handle(), x, y));
+        return pixels;
+    }
+    static void Button(DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+        Sleep(30);
         HostWindow::Pump();
     }
     static POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -174,9 +192,12 @@ TEST_F(ColorPickerTest, ReleaseOpensThePaletteBelowThePicker) {
     auto picker = Make(s);
     RECT pickerRect;
     GetWindowRect(picker->Handle(), &pickerRect);
+    const std::vector<COLORREF> closedArrow = ArrowPixels(*picker);
     HWND palette = Open(*picker);
     ASSERT_TRUE(palette && IsWindow(palette));
     EXPECT_TRUE(picker->DroppedDown());
+    InvalidateRect(picker->Handle(), nullptr, TRUE);
+    EXPECT_NE(ArrowPixels(*picker), closedArrow) << "the arrow looks pushed while dropped down";
     EXPECT_EQ(GetWindowLongPtrA(palette, GWL_STYLE) & (WS_POPUP | WS_VISIBLE | WS_CHILD),
               static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE));
     EXPECT_EQ(GetWindowLongPtrA(palette, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_TOPMOST), 0);
@@ -331,6 +352,52 @@ TEST_F(ColorPickerTest, LosingTheFocusKeepsThePaletteOpenDeactivationEndsIt) {
     EXPECT_FALSE(IsWindow(palette));
     EXPECT_EQ(picker->Color(), kTender);
     EXPECT_EQ(Changes(), 0);
+}
+
+TEST_F(ColorPickerTest, FocusDrawsAFocusRectangleInsideTheSwatch) {
+    auto picker = Make({kTender, false});
+    const RECT item{0, 0, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top};
+    const RECT s = PickerPartsOf(item, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE), PickerArrowWidth()).Swatch;
+    auto marked = [&] {
+        int n = 0;
+        for (int x = s.left + 1; x < s.right - 1; ++x) n += HostWindow::PixelOf(picker->Handle(), x, s.top + 1) != kTender;
+        return n;
+    };
+    EXPECT_EQ(marked(), 0);
+    SetFocus(picker->Handle());
+    HostWindow::Pump();
+    ASSERT_EQ(GetFocus(), picker->Handle());
+    EXPECT_GT(marked(), (s.right - s.left) / 4) << "a dotted line one pixel inside the outline";
+    EXPECT_EQ(HostWindow::PixelOf(picker->Handle(), s.left + 3, s.top + 3), kTender) << "and nothing further in";
+}
+
+// A person's click: the button holds the mouse from the press, so a release away from it still
+// reaches the picker; then a click on a cell chooses it.
+TEST_F(ColorPickerTest, RealClicksOpenAndChoose) {
+    auto picker = Make({kTender, false});
+    RECT r;
+    GetWindowRect(picker->Handle(), &r);
+    SetCursorPos(r.left + 10, r.top + 5);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    SetCursorPos(r.right + 60, r.top - 10);
+    Sleep(30);
+    HostWindow::Pump();
+    Button(MOUSEEVENTF_LEFTUP);
+    HWND palette = picker->PaletteHandle();
+    ASSERT_TRUE(palette && IsWindow(palette)) << "the release away from the picker opened it";
+    EXPECT_FALSE(SendMessageA(picker->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) << "the button is not left pushed";
+    PaletteWindow* window = PaletteWindow::FromHandle(palette);
+    POINT cell = CentreOf(window->Layout().Cell(9));
+    ClientToScreen(palette, &cell);
+    SetCursorPos(cell.x, cell.y);
+    Sleep(30);
+    HostWindow::Pump();
+    EXPECT_EQ(window->Highlighted(), 9) << "the move alone highlights the cell";
+    Button(MOUSEEVENTF_LEFTDOWN);
+    Button(MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(IsWindow(palette));
+    EXPECT_EQ(picker->Color(), kPaletteColors[9].Color);
+    EXPECT_EQ(Changes(), 1);
 }
 
 TEST_F(ColorPickerTest, PickerGoneBeforeTheEndingIsNotTold) {

@@ -54,6 +54,7 @@ LRESULT CALLBACK RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 class PaletteWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        SetCursorPos(1000, 740);  // real mouse moves reach a palette that holds the capture
         g_sent.clear();
         WNDCLASSA wc{};
         wc.lpfnWndProc = RecorderProc;
@@ -182,6 +183,26 @@ TEST_F(PaletteWindowTest, TransparentEntryConfirmsTheMarker) {
     ASSERT_FALSE(g_sent.empty());
     EXPECT_EQ(g_sent.back().msg, kPaletteEndedWithChoice);
     EXPECT_EQ(g_sent.back().color, kTransparentColor);
+}
+
+TEST_F(PaletteWindowTest, PaletteChangesRepaintUnlessCausedByItself) {
+    ASSERT_TRUE(Open(0));
+    const struct {
+        const char* why;
+        UINT msg;
+        WPARAM from;
+        bool repaint;
+    } cases[] = {
+        {"another window realised a palette", WM_PALETTECHANGED, reinterpret_cast<WPARAM>(host_.Handle()), true},
+        {"its own realisation", WM_PALETTECHANGED, reinterpret_cast<WPARAM>(palette_), false},
+        {"about to be activated", WM_QUERYNEWPALETTE, 0, true},
+    };
+    for (const auto& c : cases) {
+        UpdateWindow(palette_);
+        SendMessageA(palette_, c.msg, c.from, 0);
+        RECT update{};
+        EXPECT_EQ(GetUpdateRect(palette_, &update, FALSE) != FALSE, c.repaint) << c.why;
+    }
 }
 
 struct TooltipSearch {
