@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/GdiObject.h"
+#include "controls/PaletteColors.h"
 #include "controls/PaletteEntry.h"
 #include "controls/PaletteLayout.h"
 
@@ -85,7 +86,7 @@ private:
     Font font_;
     Palette palette_;
     Pen shadowPen_;
-    Brush cellBrushes_[32];
+    Brush cellBrushes_[kPaletteCellCount];
     HWND tooltip_ = nullptr;
 };
 

@@ -367,6 +367,8 @@ TEST_F(ColorPickerTest, FocusDrawsAFocusRectangleInsideTheSwatch) {
     SetFocus(picker->Handle());
     HostWindow::Pump();
     ASSERT_EQ(GetFocus(), picker->Handle());
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.back(), ControlEvent::GotFocus);
     EXPECT_GT(marked(), (s.right - s.left) / 4) << "a dotted line one pixel inside the outline";
     EXPECT_EQ(HostWindow::PixelOf(picker->Handle(), s.left + 3, s.top + 3), kTender) << "and nothing further in";
 }
@@ -398,6 +400,25 @@ TEST_F(ColorPickerTest, RealClicksOpenAndChoose) {
     EXPECT_FALSE(IsWindow(palette));
     EXPECT_EQ(picker->Color(), kPaletteColors[9].Color);
     EXPECT_EQ(Changes(), 1);
+}
+
+TEST_F(ColorPickerTest, NearTheScreensCornerThePaletteShiftsOntoIt) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    HostWindow corner(cx - 64, cy - 40, 64, 40);
+    ControlPlace place{corner.Handle(), {0, 0, 60, 22}, 1, WS_VISIBLE};
+    MadePicker picker(ColorPicker::Create(place, {kTender, false}));
+    ASSERT_TRUE(picker);
+    RECT pickerRect;
+    GetWindowRect(picker->Handle(), &pickerRect);
+    HWND palette = Open(*picker);
+    ASSERT_TRUE(palette);
+    RECT r;
+    GetWindowRect(palette, &r);
+    EXPECT_EQ(r.right, cx) << "shifted left by the excess";
+    EXPECT_EQ(r.bottom, cy) << "shifted up by the excess";
+    EXPECT_LT(r.top, pickerRect.bottom) << "not flipped above the picker: it overlaps it";
+    EXPECT_GT(r.bottom, pickerRect.top);
+    Key(palette, VK_ESCAPE);
 }
 
 TEST_F(ColorPickerTest, PickerGoneBeforeTheEndingIsNotTold) {
