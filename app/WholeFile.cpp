@@ -33,10 +33,17 @@ bool WriteAll(HANDLE file, const Bytes& bytes) {
            written == bytes.size();
 }
 
-// Whether `path` exists, or nothing when it does but may not be replaced now: read-only, held
-// open by another program (share mode 0 admits no other handle), a directory, access denied.
-// The replacement itself would not reliably refuse these, so they are refused here first.
+// Whether `path` exists, or nothing when it does but may not be replaced now: read-only, a
+// directory, held open by another program (share mode 0 admits no other handle), access denied.
+// The attribute is tested as well as the open: under Wine run as root the open of a read-only
+// file for writing succeeds.
 std::optional<bool> ReplaceableTarget(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return false;
+        return std::nullopt;
+    }
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
     FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                  nullptr));
     if (probe.Valid()) return true;
