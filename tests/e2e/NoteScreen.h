@@ -130,10 +130,27 @@ inline Ink InkOf(const Shot& shot, COLORREF back) {
     return ink;
 }
 
-// Ink pixels nearer one text colour than another: which of the two the text is drawn in.
+// How far a colour is from the blends of a text colour with the background (smoothed text
+// lies on that line in RGB space).
+inline double DistanceToBlend(COLORREF c, COLORREF back, COLORREF text) {
+    double p[3] = {double(GetRValue(c)) - GetRValue(back), double(GetGValue(c)) - GetGValue(back),
+                   double(GetBValue(c)) - GetBValue(back)};
+    double d[3] = {double(GetRValue(text)) - GetRValue(back), double(GetGValue(text)) - GetGValue(back),
+                   double(GetBValue(text)) - GetBValue(back)};
+    double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = dd > 0 ? (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / dd : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) sum += (p[i] - t * d[i]) * (p[i] - t * d[i]);
+    return sum;
+}
+
+// Ink pixels that are blends of one text colour rather than of another: which colour the text has.
 inline int InkNearer(const Shot& shot, COLORREF back, COLORREF color, COLORREF other) {
     int n = 0;
-    for (COLORREF c : shot.pixels) n += IsInk(c, back) && Distance(c, color) < Distance(c, other) ? 1 : 0;
+    for (COLORREF c : shot.pixels) {
+        n += IsInk(c, back) && DistanceToBlend(c, back, color) < DistanceToBlend(c, back, other) ? 1 : 0;
+    }
     return n;
 }
 

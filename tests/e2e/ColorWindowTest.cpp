@@ -1,0 +1,219 @@
+// The colour window as the note's "颜" button opens it: place, frame, owner, the four ways it
+// ends, what each "修改" does to the note at once, and its keyboard order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/driver/Driver.h"
+
+namespace note::e2e {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+const std::string kTitle = "请选择颜色" + std::string(51, ' ') + "-Vantrel";
+
+// Centres of the controls in the colour window's client area.
+constexpr POINT kUpperPicker{104, 60};
+constexpr POINT kUpperButton{264, 68};
+constexpr POINT kLowerPicker{104, 164};
+constexpr POINT kLowerButton{264, 172};
+
+class ColorWindow : public testing::Test {
+protected:
+    void SetUp() override { StartNote(); }
+    void StartNote() {
+        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
+        ASSERT_TRUE(note_.Start(scratch_.Exe()));
+        window_ = note_.WaitForWindow();
+        ASSERT_NE(window_, nullptr);
+        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+        ASSERT_NE(text_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        Sleep(200);
+    }
+    HWND Open() {
+        ClickClient(window_, 155, 11);
+        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
+        if (colour_) Sleep(200);
+        return colour_;
+    }
+    bool WaitGone() { return WaitUntil([&] { return !IsWindow(colour_); }); }
+    HWND ControlAt(POINT p) { return WindowFromPoint(OnScreen(colour_, p.x, p.y)); }
+    void Click(POINT p) { ClickClient(colour_, p.x, p.y); }
+    void ClickCloseBox() {
+        RECT r = WindowRect(colour_);
+        int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        for (int x = r.right - 2; x > r.right - 60; --x) {
+            if (SendMessageA(colour_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                ClickAt(x, y);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no close box in the title bar";
+    }
+    COLORREF Paper() { return ClientPixel(window_, 3, 100); }
+    COLORREF TextBoxBack() { return ClientPixel(window_, 150, 150); }
+    COLORREF Strip() { return ClientPixel(window_, 135, 21); }
+    Shot TextInk() {
+        Sleep(150);
+        RECT r = WindowRect(text_);
+        r.bottom = r.top + 60;
+        return Grab(r);
+    }
+    // Gives the text a red colour through the font dialog, so a change to black can be seen.
+    void MakeTextRed() {
+        ClickClient(window_, 179, 11);
+        HWND dialog = WaitForFontDialog(note_.Id(), window_);
+        ASSERT_NE(dialog, nullptr);
+        Sleep(200);
+        ASSERT_TRUE(ChooseText(dialog, kFaceCombo, "DejaVu Sans"));
+        ASSERT_TRUE(ChooseText(dialog, kSizeCombo, "20"));
+        ASSERT_TRUE(ChooseColor(dialog, kRed));
+        EndDialogBy(dialog, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    }
+    Scratch scratch_;
+    Process note_;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+    HWND colour_ = nullptr;
+};
+
+TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwner) {
+    // Drag the note by its paper to the top left first.
+    POINT paper = OnScreen(window_, 3, 100);
+    MoveMouse(paper.x, paper.y);
+    MouseButton(true);
+    for (int i = 1; i <= 5; ++i) MoveMouse(paper.x - 60 * i, paper.y - 40 * i);
+    MouseButton(false);
+    ASSERT_TRUE(WaitUntil([&] { return WindowRect(window_).left < 300; })) << "the note did not move";
+    ASSERT_NE(Open(), nullptr);
+    RECT r = WindowRect(colour_);
+    EXPECT_EQ(r.left, 322);
+    EXPECT_EQ(r.top, 259);
+    EXPECT_EQ(r.right - r.left, 380);
+    EXPECT_EQ(r.bottom - r.top, 250);
+    char title[128] = "";
+    GetWindowTextA(colour_, title, sizeof title);
+    EXPECT_EQ(std::string(title), kTitle);
+    EXPECT_EQ(kTitle.size(), 69u);
+    LONG style = GetWindowLongA(colour_, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    HWND owner = GetWindow(colour_, GW_OWNER);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(owner, window_);
+    EXPECT_TRUE(GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(IsWindowVisible(owner));
+    EXPECT_FALSE(IsWindowEnabled(window_)) << "the note takes no input while the colour window is up";
+}
+
+enum class Ending { CloseBox, Esc, AltF4, LowerButton, UpperButton };
+
+TEST_F(ColorWindow, EachEndingEnablesTheNoteAgainAndOnlyTheUpperButtonRecoloursThePaper) {
+    struct Case {
+        const char* how;
+        Ending ending;
+        COLORREF paper;
+    };
+    // The upper button last: it is the one that changes the paper.
+    const Case cases[] = {
+        {"close box", Ending::CloseBox, kPaperYellow},
+        {"Esc", Ending::Esc, kPaperYellow},
+        {"Alt+F4", Ending::AltF4, kPaperYellow},
+        {"lower 修改", Ending::LowerButton, kPaperYellow},
+        {"upper 修改", Ending::UpperButton, kTextBoxYellow},
+    };
+    for (const Case& c : cases) {
+        // Two presses on "颜" within the double-click time are a double-click, which an owner-drawn
+        // button does not report as a click: a person's second opening comes later.
+        Sleep(GetDoubleClickTime() + 50);
+        ASSERT_NE(Open(), nullptr) << c.how;
+        EXPECT_FALSE(IsWindowEnabled(window_)) << c.how;
+        switch (c.ending) {
+        case Ending::CloseBox: ClickCloseBox(); break;
+        case Ending::Esc: PressKey(VK_ESCAPE); break;
+        case Ending::AltF4: Chord({VK_MENU}, VK_F4); break;
+        case Ending::LowerButton: Click(kLowerButton); break;
+        case Ending::UpperButton: Click(kUpperButton); break;
+        }
+        ASSERT_TRUE(WaitGone()) << c.how;
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) << c.how;
+        Sleep(150);
+        EXPECT_EQ(Paper(), c.paper) << c.how;
+        EXPECT_EQ(TextBoxBack(), kTextBoxYellow) << c.how;
+        EXPECT_EQ(Strip(), kStripOlive) << c.how << ": the strip keeps its olive";
+        EXPECT_TRUE(note_.Running()) << c.how;
+    }
+}
+
+TEST_F(ColorWindow, TheLowerButtonMakesTheTextBlackAtOnce) {
+    MakeTextRed();
+    Shot red = TextInk();
+    ASSERT_GT(InkNearer(red, kTextBoxYellow, kRed, RGB(0, 0, 0)), 50) << "the text is red to begin with";
+    ASSERT_NE(Open(), nullptr);
+    Click(kLowerButton);
+    ASSERT_TRUE(WaitGone());
+    Shot black = TextInk();
+    EXPECT_EQ(InkNearer(black, kTextBoxYellow, kRed, RGB(0, 0, 0)), 0);
+    EXPECT_GT(InkNearer(black, kTextBoxYellow, RGB(0, 0, 0), kRed), 50);
+    EXPECT_EQ(Paper(), kPaperYellow) << "the text colour alone changed";
+}
+
+TEST_F(ColorWindow, TabCyclesUpperPickerUpperButtonLowerPickerLowerButton) {
+    ASSERT_NE(Open(), nullptr);
+    const HWND cycle[] = {ControlAt(kUpperPicker), ControlAt(kUpperButton), ControlAt(kLowerPicker),
+                          ControlAt(kLowerButton)};
+    for (HWND h : cycle) ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == cycle[0]; })) << "the upper picker starts with the focus";
+    for (int i = 1; i <= 4; ++i) {
+        PressKey(VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(colour_) == cycle[i % 4]; })) << "after Tab " << i;
+    }
+}
+
+TEST_F(ColorWindow, SpaceOpensNoPaletteOnAPickerAndClicksAButton) {
+    ASSERT_NE(Open(), nullptr);
+    HWND picker = ControlAt(kUpperPicker);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == picker; }));
+    PressKey(VK_SPACE);
+    Sleep(400);
+    EXPECT_EQ(FindTopLevel(note_.Id(), [&](HWND h) { return h != window_ && h != colour_; }), nullptr)
+        << "a window opened on Space";
+    EXPECT_TRUE(IsWindow(colour_));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == ControlAt(kUpperButton); }));
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitGone());
+    Sleep(150);
+    EXPECT_EQ(Paper(), kTextBoxYellow);
+}
+
+TEST_F(ColorWindow, AWholeRunLeavesNothingForTheNextRunButTheText) {
+    Ink designed = InkOf(TextInk(), kTextBoxYellow);
+    ASSERT_NE(Open(), nullptr);
+    Click(kUpperButton);
+    ASSERT_TRUE(WaitGone());
+    MakeTextRed();
+    Sleep(150);
+    ASSERT_EQ(Paper(), kTextBoxYellow);
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+    note_.Kill();
+
+    StartNote();
+    EXPECT_EQ(WindowText(text_), "WWWW\r\nWWWW");
+    EXPECT_EQ(Paper(), kPaperYellow);
+    EXPECT_EQ(TextBoxBack(), kTextBoxYellow);
+    EXPECT_EQ(Strip(), kStripOlive);
+    Shot again = TextInk();
+    Ink ink = InkOf(again, kTextBoxYellow);
+    EXPECT_EQ(ink.Height(), designed.Height()) << "the designed font";
+    EXPECT_EQ(ink.pixels, designed.pixels);
+    EXPECT_EQ(InkNearer(again, kTextBoxYellow, kRed, RGB(0, 0, 0)), 0) << "black text";
+}
+
+}  // namespace
+}  // namespace note::e2e
