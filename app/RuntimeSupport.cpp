@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <exception>
 #include <new>
 
 #include "app/Application.h"
@@ -35,8 +34,3 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-// The library's default terminate handler prints a demangled message to a console this GUI
-// program does not have, and brings 50 KB of demangler with it. Nothing here throws.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
-}
