@@ -2,6 +2,10 @@
 // to the text on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/driver/Driver.h"
 
@@ -128,6 +132,71 @@ TEST_F(FontDialog, CancelChangesNothingAndTheNextOpeningStartsFromTheLastConfirm
     EXPECT_EQ(ChosenColor(dialog), kRed);
     EndDialogBy(dialog, IDCANCEL);
     ASSERT_TRUE(WaitClosed(dialog));
+}
+
+// Rows of the first text line whose ink runs across most of the text: lines drawn through or under
+// it. "W" itself has no such rows.
+struct LineBand {
+    int top = -1, bottom = -1;  // rows of the first line's letters
+    std::vector<int> longRows;  // rows down to a little below the letters
+};
+
+LineBand FirstLine(const Shot& shot) {
+    LineBand band;
+    int left = shot.width, right = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < shot.width; ++x) {
+            if (!IsInk(shot.At(x, y), kTextBoxYellow)) continue;
+            any = true;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (any && band.top < 0) band.top = y;
+        if (any) band.bottom = y;
+        if (!any && band.top >= 0) break;
+    }
+    for (int y = 0; band.top >= 0 && y < std::min(shot.height, band.bottom + 8); ++y) {
+        int n = 0;
+        for (int x = left; x <= right; ++x) n += IsInk(shot.At(x, y), kTextBoxYellow) ? 1 : 0;
+        if (n * 10 >= (right - left + 1) * 8) band.longRows.push_back(y);
+    }
+    return band;
+}
+
+TEST_F(FontDialog, UnderlineAndStrikeOutArriveAsSuch) {
+    constexpr int kStrikeOut = 0x410, kUnderline = 0x411;
+    auto confirm = [&](bool strike, bool underline) {
+        HWND dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(ChooseText(dialog, kFaceCombo, kFace));
+        ASSERT_TRUE(ChooseText(dialog, kSizeCombo, "20"));
+        for (auto [id, on] : {std::pair{kStrikeOut, strike}, std::pair{kUnderline, underline}}) {
+            HWND box = GetDlgItem(dialog, id);
+            SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+        }
+        Sleep(100);
+        EndDialogBy(dialog, IDOK);
+        ASSERT_TRUE(WaitClosed(dialog));
+    };
+    confirm(false, false);
+    LineBand plain = FirstLine(TextBox());
+    ASSERT_GT(plain.bottom - plain.top, 8);
+    ASSERT_TRUE(plain.longRows.empty());
+
+    confirm(true, false);
+    LineBand struck = FirstLine(TextBox());
+    ASSERT_FALSE(struck.longRows.empty()) << "no line through the text";
+    for (int y : struck.longRows) {
+        EXPECT_GT(y, plain.top + 1) << "strike-out runs through the letters";
+        EXPECT_LT(y, plain.bottom - 1) << "strike-out runs through the letters";
+    }
+
+    confirm(false, true);
+    LineBand underlined = FirstLine(TextBox());
+    ASSERT_FALSE(underlined.longRows.empty()) << "no line under the text";
+    for (int y : underlined.longRows) EXPECT_GE(y, plain.bottom - 1) << "underline runs under the letters";
 }
 
 }  // namespace
