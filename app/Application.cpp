@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include <commctrl.h>
 #include <ole2.h>
 
 namespace note {
@@ -44,8 +43,6 @@ Application* Application::Instance() { return g_application; }
 
 void Application::StartUp() {
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
     path_ = SplitProgramPath(ModuleFileName());
     SetCurrentDirectoryA(path_.Directory.c_str());
     hiddenOwner_ = CreateHiddenOwner();

@@ -1,12 +1,11 @@
 #include "controls/ColorPicker.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "controls/GdiObject.h"
 #include "controls/PaletteColors.h"
 #include "controls/PaletteWindow.h"
+#include "controls/Subclass.h"
 
 namespace note {
 
@@ -47,7 +46,7 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
                                 nullptr);
     if (!hwnd) return nullptr;
     picker->Attach(hwnd);
-    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(picker.get()));
+    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(picker.get()));
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | BS_OWNERDRAW);
     picker->arrowWidth_ = PickerArrowWidth();
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -55,7 +54,7 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
 }
 
 ColorPicker::~ColorPicker() {
-    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
 }
 
 void ColorPicker::SetColor(COLORREF color) {
@@ -167,7 +166,7 @@ LRESULT CALLBACK ColorPicker::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, L
     case WM_KILLFOCUS: self->Raise(ControlEvent::LostFocus); break;
     default: break;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallOriginalProc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/FontSpec.h"
+#include "controls/SystemLibrary.h"
 
 namespace note {
 
@@ -90,7 +91,7 @@ bool CommonDlg::OpenFont() {
     cf.lpLogFont = &lf;
     cf.rgbColors = settings_.Color;
     cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontA(&cf)) return false;
+    if (!ChooseFontFromSystem(cf)) return false;
     TakeFontChoice(lf, cf.rgbColors, ScreenDpiY(), settings_);
     return true;
 }

@@ -1,8 +1,7 @@
 #include "controls/EditBox.h"
 
-#include <commctrl.h>
-
 #include "controls/Colors.h"
+#include "controls/Subclass.h"
 
 namespace note {
 
@@ -39,7 +38,7 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
                                 GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(box.get()));
+    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
     box->ApplyFont();
     SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(settings.MaxLength < 0 ? 0 : settings.MaxLength), 0);
     if (settings.InputMode == 2) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
@@ -52,7 +51,7 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
 }
 
 EditBox::~EditBox() {
-    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
 }
 
 void EditBox::ApplyFont() {
@@ -148,7 +147,7 @@ LRESULT CALLBACK EditBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     auto* self = reinterpret_cast<EditBox*>(data);
     if (msg == WM_CHAR && self->OnChar(wParam)) return 0;
     if (msg == WM_KILLFOCUS) self->pendingLead_ = 0;
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallOriginalProc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -1,6 +1,6 @@
 #include "controls/GroupBox.h"
 
-#include <commctrl.h>
+#include "controls/Subclass.h"
 
 namespace note {
 
@@ -23,7 +23,7 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
                                 GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(box.get()));
+    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
     box->font_ = FontFromStored(settings.Font);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(box->font_)), FALSE);
     // A box made visible was erased before the subclass could fill it: erase it again.
@@ -32,7 +32,7 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
 }
 
 GroupBox::~GroupBox() {
-    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
 }
 
 void GroupBox::SetTextColor(COLORREF color) {
@@ -107,7 +107,7 @@ LRESULT CALLBACK GroupBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     }
     default: break;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallOriginalProc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -10,6 +10,7 @@
 
 #include "controls/PaletteColors.h"
 #include "controls/PaletteNavigation.h"
+#include "controls/SystemLibrary.h"
 
 namespace note {
 
@@ -69,8 +70,7 @@ PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request),
 
 HWND PaletteWindow::Open(const PaletteRequest& request) {
     if (!RegisterPaletteClass(Proc)) return nullptr;
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    LoadCommonControls();
     auto* self = new PaletteWindow(request);
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
@@ -264,7 +264,7 @@ void PaletteWindow::End(bool withChoice) {
         dialog.lpCustColors = CustomColors();
         dialog.Flags = CC_ANYCOLOR | (request_.InitialColor != 0 ? CC_RGBINIT : 0);
         dialogOpen_ = true;
-        BOOL ok = ChooseColorA(&dialog);
+        BOOL ok = ChooseColorFromSystem(dialog);
         dialogOpen_ = false;
         if (ok) {
             result_ = dialog.rgbResult;

@@ -8,6 +8,8 @@
 #include "controls/Bmp.h"
 #include "controls/Colors.h"
 #include "controls/Frame3d.h"
+#include "controls/Subclass.h"
+#include "controls/SystemLibrary.h"
 
 namespace note {
 
@@ -67,7 +69,7 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
                                 GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
-    SetWindowSubclass(hwnd, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(button.get()));
+    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(button.get()));
     button->TakeOverStyle();
     button->checked_ = button->checkBox_ && settings.CheckState;
     button->font_ = FontFromStored(settings.Font);
@@ -77,10 +79,10 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
 }
 
 SuperBtn::~SuperBtn() {
-    if (playedFromMemory_) PlaySoundA(nullptr, nullptr, 0);  // the wave bytes go with the button
+    if (playedFromMemory_) PlaySoundFromSystem(nullptr, nullptr, 0);  // the wave bytes go with the button
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
     if (hwnd_ && IsWindow(hwnd_)) {
-        RemoveWindowSubclass(hwnd_, SubclassProc, 0);
+        Unsubclass(hwnd_);
         DestroyWindow(hwnd_);
     }
 }
@@ -95,8 +97,7 @@ void SuperBtn::TakeOverStyle() {
 }
 
 void SuperBtn::MakeTooltip() {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
+    LoadCommonControls();
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
@@ -125,9 +126,9 @@ LRESULT CALLBACK SuperBtn::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
                                         DWORD_PTR data) {
     auto* self = reinterpret_cast<SuperBtn*>(data);
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, SubclassProc, 0);
+        Unsubclass(hwnd);
         self->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return CallOriginalProc(hwnd, msg, wParam, lParam);
     }
     self->Relay(msg, wParam, lParam);
     return self->OnMessage(msg, wParam, lParam);
@@ -141,7 +142,7 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return checked_ ? BST_CHECKED : BST_UNCHECKED;
     default: break;
     }
-    const LRESULT result = DefSubclassProc(hwnd_, msg, wParam, lParam);
+    const LRESULT result = CallOriginalProc(hwnd_, msg, wParam, lParam);
     switch (msg) {
     case WM_MOUSEMOVE:
         OnMouseMove(wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
@@ -181,8 +182,9 @@ void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
     hot_ = true;
     InvalidateRect(hwnd_, nullptr, TRUE);
     Play(settings_.HoverSound);
+    // The common controls' _TrackMouseEvent hands this same request on to the system.
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
-    _TrackMouseEvent(&track);
+    TrackMouseEvent(&track);
 }
 
 void SuperBtn::EndHot() {
@@ -203,7 +205,7 @@ void SuperBtn::OnDisabled() {
 }
 
 LRESULT SuperBtn::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    LRESULT code = DefSubclassProc(hwnd_, WM_GETDLGCODE, wParam, lParam);
+    LRESULT code = CallOriginalProc(hwnd_, WM_GETDLGCODE, wParam, lParam);
     code &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
     return code | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
@@ -212,7 +214,7 @@ LRESULT SuperBtn::OnSetStyle(WPARAM style, LPARAM redraw) {
     const WPARAM type = style & BS_TYPEMASK;
     if (type == BS_DEFPUSHBUTTON) default_ = true;
     if (type == BS_PUSHBUTTON) default_ = false;
-    return DefSubclassProc(hwnd_, BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
+    return CallOriginalProc(hwnd_, BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
 }
 
 void SuperBtn::OnSetCheck(WPARAM state) {
@@ -251,10 +253,10 @@ void SuperBtn::OnClicked() {
 void SuperBtn::Play(const Bytes& wave) {
     constexpr DWORD kFlags = SND_ASYNC | SND_NODEFAULT | SND_NOWAIT;
     if (settings_.BuiltinSound) {
-        PlaySoundA(kBuiltinButtonSound, GetModuleHandleA(nullptr), SND_RESOURCE | kFlags);
+        PlaySoundFromSystem(kBuiltinButtonSound, GetModuleHandleA(nullptr), SND_RESOURCE | kFlags);
     } else if (!wave.empty()) {
         playedFromMemory_ = true;
-        PlaySoundA(reinterpret_cast<const char*>(wave.data()), nullptr, SND_MEMORY | kFlags);
+        PlaySoundFromSystem(reinterpret_cast<const char*>(wave.data()), nullptr, SND_MEMORY | kFlags);
     }
 }
 
