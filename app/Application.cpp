@@ -10,16 +10,9 @@ Application* g_application = nullptr;
 const char kHiddenOwnerClass[] = "NoteHiddenOwner";
 
 HWND CreateHiddenOwner() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(instance, kHiddenOwnerClass, &wc)) {
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = instance;
-        wc.lpszClassName = kHiddenOwnerClass;
-        RegisterClassA(&wc);
-    }
+    RegisterWindowClass(kHiddenOwnerClass, DefWindowProcA, 0, nullptr, nullptr);
     return CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           instance, nullptr);
+                           GetModuleHandleA(nullptr), nullptr);
 }
 }  // namespace
 

@@ -69,11 +69,7 @@ IconHandle IconFromIcoFile(const Bytes& file) {
 
 std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
     std::unique_ptr<Button> button(new Button(settings));
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), place.styles | ButtonStyle(settings), r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonStyle(settings), place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
     button->font_ = FontFromStored(settings.Font);

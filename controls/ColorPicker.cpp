@@ -39,11 +39,7 @@ ColorPicker::ColorPicker(const ColorPickerSettings& s)
 
 std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, const ColorPickerSettings& settings) {
     std::unique_ptr<ColorPicker> picker(new ColorPicker(settings));
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "BUTTON", "", place.styles | WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), GetModuleHandleA(nullptr),
-                                nullptr);
+    HWND hwnd = CreateChildWindow("BUTTON", "", place.styles | WS_CHILD | WS_CLIPSIBLINGS, place);
     if (!hwnd) return nullptr;
     picker->Attach(hwnd);
     Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(picker.get()));

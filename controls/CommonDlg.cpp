@@ -66,11 +66,7 @@ std::unique_ptr<CommonDlg> CommonDlg::Create(const ControlPlace& place, const Co
     holder->settings_.FaceName = settings.FaceName;
     // A window of its own only so the holder sits among the window's controls like any other;
     // it is never shown and takes no input.
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_DISABLED | (place.styles & ~WS_VISIBLE), r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateChildWindow("STATIC", "", WS_CHILD | WS_DISABLED | (place.styles & ~WS_VISIBLE), place);
     if (!hwnd) return nullptr;
     holder->Attach(hwnd);
     return holder;

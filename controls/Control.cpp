@@ -52,6 +52,28 @@ void Control::Raise(ControlEvent event) const {
     if (sink_) sink_(event);
 }
 
+HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
+                       void* createParam) {
+    const RECT& r = place.rect;
+    return CreateWindowExA(0, windowClass, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           place.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                           GetModuleHandleA(nullptr), createParam);
+}
+
+bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    if (GetClassInfoExA(instance, name, &wc)) return true;
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return RegisterClassExA(&wc) != 0;
+}
+
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND sender = SenderOf(msg, wParam, lParam);
     Control* control = Control::FromHandle(sender);

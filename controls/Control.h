@@ -59,7 +59,15 @@ private:
     EventSink sink_;
 };
 
-// Hands a child's notification back to the child that sent it; false when it did not handle it.
+// Makes a control's child window at its place; createParam reaches WM_NCCREATE.
+HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
+                       void* createParam = nullptr);
+
+// Registers a window class of this module once; true when it is (or already was) registered.
+bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor);
+
+// Hands a child's notification (command, owner drawing, colour request, scroll) back to the child
+// that sent it. False for any other message, and when the child did not handle it.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // Sets or clears the style bits of a window and lets the system recompute its frame.

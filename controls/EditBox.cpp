@@ -31,11 +31,7 @@ DWORD EditBoxStyle(const EditBoxSettings& s) {
 std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBoxSettings& settings) {
     std::unique_ptr<EditBox> box(new EditBox(settings));
     box->brush_.Reset(CreateSolidBrush(ResolveBackColor(settings.BackColor)));
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "EDIT", settings.Content.c_str(), place.styles | EditBoxStyle(settings),
-                                r.left, r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateChildWindow("EDIT", settings.Content.c_str(), place.styles | EditBoxStyle(settings), place);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
     Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));

@@ -16,11 +16,7 @@ DWORD GroupBoxStyle(const GroupBoxSettings& s) {
 
 std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const GroupBoxSettings& settings) {
     std::unique_ptr<GroupBox> box(new GroupBox(settings));
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), place.styles | GroupBoxStyle(settings), r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | GroupBoxStyle(settings), place);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
     Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
@@ -85,27 +81,12 @@ bool GroupBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
 LRESULT CALLBACK GroupBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                         DWORD_PTR data) {
     auto* self = reinterpret_cast<GroupBox*>(data);
-    switch (msg) {
-    case WM_ERASEBKGND: self->OnEraseBackground(reinterpret_cast<HDC>(wParam)); return 1;
     // Notifications of the controls inside the box go back to the control that sent them.
-    case WM_COMMAND:
-    case WM_DRAWITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        LRESULT result = 0;
-        if (ReflectToChild(msg, wParam, lParam, result)) return result;
-        break;
-    }
-    default: break;
+    LRESULT reflected = 0;
+    if (ReflectToChild(msg, wParam, lParam, reflected)) return reflected;
+    if (msg == WM_ERASEBKGND) {
+        self->OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
     }
     return CallOriginalProc(hwnd, msg, wParam, lParam);
 }

@@ -10,18 +10,6 @@ namespace note {
 namespace {
 const char kLabelClass[] = "NoteLabel";
 
-void RegisterLabelClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    if (GetClassInfoExA(instance, kLabelClass, &wc)) return;
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));  // erasing draws nothing
-    wc.lpszClassName = kLabelClass;
-    RegisterClassExA(&wc);
-}
 
 // A memory DC holding one bitmap for the scope.
 class BitmapDc {
@@ -72,14 +60,12 @@ RECT PictureRect(const RECT& r, SIZE picture, int pictureMode) {
 }
 
 std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSettings& settings) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterLabelClass(instance, Proc);
+    // The hollow background brush: erasing draws nothing, all drawing happens in the paint handler.
+    RegisterWindowClass(kLabelClass, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                        static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Label> label(new Label(settings));
-    const LabelSettings& s = label->settings_;
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, kLabelClass, s.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles, r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance, label.get());
+    HWND hwnd = CreateChildWindow(kLabelClass, label->settings_.Caption.c_str(),
+                                  WS_CHILD | WS_CLIPSIBLINGS | place.styles, place, label.get());
     if (!hwnd) return nullptr;
     label->ApplyBorder();
     return label;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "controls/Control.h"
 #include "controls/PaletteColors.h"
 #include "controls/PaletteNavigation.h"
 #include "controls/SystemLibrary.h"
@@ -17,18 +18,6 @@ namespace note {
 namespace {
 const char kPaletteClass[] = "NotePaletteWindow";
 
-bool RegisterPaletteClass(WNDPROC proc) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (GetClassInfoA(instance, kPaletteClass, &wc)) return true;
-    wc.style = CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = nullptr;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = kPaletteClass;
-    return RegisterClassA(&wc) != 0;
-}
 
 // Older systems reject the size of the structure with the padded-border field.
 Font MessageFont() {
@@ -69,7 +58,10 @@ COLORREF* PaletteWindow::CustomColors() {
 PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request), result_(request.InitialColor) {}
 
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    if (!RegisterPaletteClass(Proc)) return nullptr;
+    if (!RegisterWindowClass(kPaletteClass, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
+                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr)) {
+        return nullptr;
+    }
     LoadCommonControls();
     auto* self = new PaletteWindow(request);
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.

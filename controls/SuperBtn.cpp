@@ -62,11 +62,8 @@ SuperBtn::SuperBtn(const SuperBtnSettings& settings) : settings_(settings) {
 std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const SuperBtnSettings& settings) {
     std::unique_ptr<SuperBtn> button(new SuperBtn(settings));
     DWORD type = settings.CheckBox ? BS_CHECKBOX : settings.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    const RECT& r = place.rect;
-    HWND hwnd = CreateWindowExA(0, "BUTTON", settings.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles | type,
-                                r.left, r.top, r.right - r.left, r.bottom - r.top, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles | type,
+                                  place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
     Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(button.get()));

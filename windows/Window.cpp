@@ -9,18 +9,6 @@ namespace note {
 namespace {
 const char kWindowClass[] = "NoteFormWindow";
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    if (GetClassInfoExA(instance, kWindowClass, &wc)) return;
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassExA(&wc);
-}
-
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 // The Ctrl, Shift and Alt state as bits, so "the key alone" is a plain comparison.
@@ -57,7 +45,9 @@ DWORD WindowExStyle(const WindowSettings& s) { return s.AlwaysOnTop ? WS_EX_TOPM
 
 std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWND owner, WindowHost& host) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterWindowClass(instance, Proc);
+    // No background brush: the window fills its own background when it paints.
+    RegisterWindowClass(kWindowClass, Proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr,
+                        LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Window> window(new Window(description, host));
     const WindowSettings& s = window->description_.Settings;
     int left = s.Left, top = s.Top;
@@ -275,26 +265,12 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A control's notifications go back to it; what it leaves gets the default treatment below.
+    LRESULT reflected = 0;
+    if (ReflectToChild(msg, wParam, lParam, reflected)) return reflected;
     switch (msg) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 1;  // the paint handler fills the background
-    case WM_COMMAND:
-    case WM_DRAWITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        LRESULT result = 0;
-        if (ReflectToChild(msg, wParam, lParam, result)) return result;
-        break;
-    }
     case WM_ACTIVATE: OnActivate(wParam, lParam); return 0;
     case WM_SETFOCUS: OnSetFocus(); return 0;
     case WM_CLOSE: host_.OnCloseRequest(hwnd_); return 0;

@@ -9,17 +9,9 @@ const char kHostClass[] = "NoteTestHost";
 }
 
 HostWindow::HostWindow(int left, int top, int width, int height, COLORREF back) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(instance, kHostClass, &wc)) {
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kHostClass;
-        RegisterClassA(&wc);
-    }
+    RegisterWindowClass(kHostClass, Proc, 0, nullptr, LoadCursor(nullptr, IDC_ARROW));
     hwnd_ = CreateWindowExA(WS_EX_TOPMOST, kHostClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, left, top, width,
-                            height, nullptr, nullptr, instance, nullptr);
+                            height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(back));
     SetForegroundWindow(hwnd_);
     Pump();
@@ -59,20 +51,11 @@ LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         return 1;
     }
-    case WM_COMMAND:
-    case WM_DRAWITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
+    default: {
         LRESULT result = 0;
         if (ReflectToChild(msg, wParam, lParam, result)) return result;
         break;
     }
-    default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
