@@ -53,6 +53,9 @@ if [ ! -f "$WINEPREFIX/.note-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.note-ready"
 fi
+# A server left running on this prefix (an interrupted session) would serve another display.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 wineserver -p >>"$logs/wineserver.log" 2>&1
 # Wine's background services inherit the output of the first program that starts them: start them
 # here with output to a log, so no test's output pipe is held open by them.
