@@ -14,8 +14,6 @@ namespace {
 // but could not be read (an untouched box then leaves that file alone). Nothing also before any
 // load, so a save without a load never empties a note.
 std::optional<std::string> g_loadedNote;
-
-EditBox& NoteText() { return Application::Current().ControlOf<EditBox>(kNoteWindow, kNoteText); }
 }  // namespace
 
 // Running out of memory for the texts and buffers below is fatal: the allocation itself goes

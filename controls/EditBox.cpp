@@ -84,8 +84,8 @@ void EditBox::SetBackColor(COLORREF color) {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
-void EditBox::SetFont(const FontSpec& spec) {
-    LOGFONTA lf = FontSpecToLogFont(spec, ScreenDpiY());
+void EditBox::SetFont(const FontSpec& fontSpec) {
+    LOGFONTA lf = FontSpecToLogFont(fontSpec, ScreenDpiY());
     const auto* raw = reinterpret_cast<const unsigned char*>(&lf);
     settings_.Font.assign(raw, raw + sizeof lf);
     ApplyFont();

@@ -45,7 +45,7 @@ public:
     void SetTextColor(COLORREF color);
     COLORREF BackColor() const { return settings_.BackColor; }
     void SetBackColor(COLORREF color);
-    void SetFont(const FontSpec& spec);
+    void SetFont(const FontSpec& fontSpec);
 
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool ClaimsKey(UINT vk) const override;

@@ -19,7 +19,7 @@ struct FontSpec {
 };
 
 // The LOGFONTA record a FontSpec stands for at the given vertical resolution.
-LOGFONTA FontSpecToLogFont(const FontSpec& spec, int dpiY);
+LOGFONTA FontSpecToLogFont(const FontSpec& fontSpec, int dpiY);
 
 // Vertical resolution of the whole screen, taken afresh on each call.
 int ScreenDpiY();

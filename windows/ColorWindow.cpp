@@ -51,7 +51,6 @@ GroupBoxSettings Group(const char* caption) {
 COLORREF PickerColor(const char* picker) {
     return Application::Current().ControlOf<ColorPicker>(kColorWindow, picker).Color();
 }
-EditBox& NoteText() { return Application::Current().ControlOf<EditBox>(kNoteWindow, kNoteText); }
 }  // namespace
 
 WindowDescription ColorWindowDescription() {

@@ -1,5 +1,6 @@
 #include "windows/NoteWindow.h"
 
+#include "app/Application.h"
 #include "app/NoteFile.h"
 #include "app/ProgramHandlers.h"
 #include "windows/NoteFontHandler.h"
@@ -30,7 +31,7 @@ EditBoxSettings NoteTextSettings() {
     s.MultiLine = true;
     s.Border = 0;
     s.BackColor = kTextBoxYellow;
-    s.TextColor = RGB(0, 0, 0);
+    s.TextColor = kBlack;
     s.Font = MakeStoredFont(-14, FW_NORMAL, GB2312_CHARSET, "");
     return s;
 }
@@ -102,5 +103,7 @@ WindowDescription NoteWindowDescription() {
     };
     return d;
 }
+
+EditBox& NoteText() { return Application::Current().ControlOf<EditBox>(kNoteWindow, kNoteText); }
 
 }  // namespace note

@@ -14,4 +14,7 @@ inline const char kNotePaper[] = "标签1";
 
 WindowDescription NoteWindowDescription();
 
+// The note's text box on the loaded note window (a fatal error when the note is not loaded).
+EditBox& NoteText();
+
 }  // namespace note

@@ -109,7 +109,7 @@ TEST_F(EditBoxTest, PaintsInItsColoursAndRepaintsOnEveryWrite) {
 TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
     struct Case {
         const char* why;
-        FontSpec spec;
+        FontSpec fontSpec;
         LONG height;
         const char* face;
         BYTE underline, strikeOut;
@@ -141,7 +141,7 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
     };
     auto box = Make(EditBoxSettings{});
     for (const Case& c : cases) {
-        box->SetFont(c.spec);
+        box->SetFont(c.fontSpec);
         auto font = reinterpret_cast<HFONT>(SendMessageA(box->Handle(), WM_GETFONT, 0, 0));
         LOGFONTA lf{};
         ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << c.why;
