@@ -11,13 +11,17 @@ namespace note::test {
 namespace {
 class Watchdog : public testing::EmptyTestEventListener {
 public:
-    explicit Watchdog(unsigned seconds) : seconds_(seconds) {
+    explicit Watchdog(unsigned seconds) : perTest_(seconds), seconds_(seconds) {
         timer_ = CreateWaitableTimerA(nullptr, TRUE, nullptr);
         CreateThread(nullptr, 0, &Watchdog::Watch, this, 0, nullptr);
     }
 
     void OnTestStart(const testing::TestInfo& info) override {
         std::snprintf(current_, sizeof current_, "%s.%s", info.test_suite_name(), info.name());
+        Arm(perTest_);
+    }
+    void Arm(unsigned seconds) {
+        seconds_ = seconds;
         LARGE_INTEGER due;
         due.QuadPart = -static_cast<LONGLONG>(seconds_) * 10000000LL;
         SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
@@ -34,10 +38,13 @@ private:
         return 0;
     }
 
+    unsigned perTest_;
     unsigned seconds_;
     HANDLE timer_;
     char current_[256] = "";
 };
+
+Watchdog* g_watchdog = nullptr;
 
 // Every process the tests start joins this job, and the job dies with the test process.
 void KillChildrenOnExit() {
@@ -51,7 +58,12 @@ void KillChildrenOnExit() {
 
 void InstallWatchdog(unsigned secondsPerTest) {
     KillChildrenOnExit();
-    testing::UnitTest::GetInstance()->listeners().Append(new Watchdog(secondsPerTest));
+    g_watchdog = new Watchdog(secondsPerTest);
+    testing::UnitTest::GetInstance()->listeners().Append(g_watchdog);
+}
+
+void ExtendWatchdog(unsigned seconds) {
+    if (g_watchdog) g_watchdog->Arm(seconds);
 }
 
 }  // namespace note::test

@@ -4,5 +4,7 @@
 namespace note::test {
 
 void InstallWatchdog(unsigned secondsPerTest);
+// Gives the running test a bound of its own, counted from now; the next test has the usual one.
+void ExtendWatchdog(unsigned seconds);
 
 }  // namespace note::test

@@ -178,6 +178,20 @@ void ClickAt(int x, int y) {
     MouseButton(false);
 }
 
+void ClickAtOnce(int x, int y) {
+    INPUT in[3] = {};
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    const DWORD buttons[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    // Each event carries the place: a late report of an earlier cursor move must not move the press.
+    for (int i = 0; i < 3; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = (x * 65536 + cx - 1) / cx;
+        in[i].mi.dy = (y * 65536 + cy - 1) / cy;
+        in[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+    }
+    SendInput(3, in, sizeof in[0]);
+}
+
 void KeyDown(WORD vk) { Send(KeyInput(vk, false)); }
 void KeyUp(WORD vk) { Send(KeyInput(vk, true)); }
 

@@ -63,6 +63,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, D
 void MoveMouse(int x, int y);
 void MouseButton(bool down);
 void ClickAt(int x, int y);
+// Move, press and release in one input batch with no pauses, for long runs of clicks; the caller
+// waits for the click's effect instead.
+void ClickAtOnce(int x, int y);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void PressKey(WORD vk);
