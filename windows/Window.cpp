@@ -271,6 +271,8 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 1;  // the paint handler fills the background
+    case WM_SETFONT: font_ = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_ACTIVATE: OnActivate(wParam, lParam); return 0;
     case WM_SETFOCUS: OnSetFocus(); return 0;
     case WM_CLOSE: host_.OnCloseRequest(hwnd_); return 0;

@@ -35,9 +35,6 @@ TEST_F(StartWindow, IsABorderlessUnownedNoteCentredOnTheScreen) {
     EXPECT_EQ(style & WS_SYSMENU, 0);
     EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
     EXPECT_EQ(WindowText(window_), "");
-    // The taskbar button shows the application icon, large and small.
-    EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
 TEST_F(StartWindow, TypingGoesIntoTheTextBoxAndTabInsertsNothing) {

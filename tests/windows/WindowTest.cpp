@@ -161,6 +161,14 @@ TEST_F(WindowTest, APressOnTheSurfaceStartsAMoveAndIsStillDelivered) {
         << "a press on a text box moves nothing";
 }
 
+TEST_F(WindowTest, TakesTheApplicationIconLargeAndSmallAndTheDefaultGuiFont) {
+    auto w = Make({Text("a", true, true, true)});
+    ASSERT_TRUE(w);
+    EXPECT_NE(SendMessageA(w->Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageA(w->Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(w->Handle(), WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
+}
+
 TEST_F(WindowTest, ColourRequestsGoBackToTheControlThatAsked) {
     EditBoxSettings s;
     s.MultiLine = true;
