@@ -117,7 +117,8 @@ protected:
         ClickAtOnce(cell->x, cell->y);
         if (!Wait([&] { return !IsWindow(palette); })) return "the palette stays after a click on a cell";
         Click(colourWindow, kUpperButton);
-        if (!Wait([&] { return !IsWindow(colourWindow) && NoteEnabled(); })) return "the colour window stays after 修改";
+        if (!Wait([&] { return !IsWindow(colourWindow) && NoteEnabled(); }))
+            return "the colour window stays after 修改";
         Click(window_, kFontButton);
         HWND dialog = nullptr;
         if (!Wait([&] {

@@ -1,0 +1,312 @@
+// Every GDI object a control makes through the owners goes again with the control: after paints,
+// setting writes and pop-ups, destroying its window and the control brings the count of live
+// objects back to where it was. Also for whole windows of the program, loaded and destroyed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "controls/Button.h"
+#include "controls/ColorPicker.h"
+#include "controls/CommonDlg.h"
+#include "controls/EditBox.h"
+#include "controls/GdiObject.h"
+#include "controls/GroupBox.h"
+#include "controls/Label.h"
+#include "controls/PaletteColors.h"
+#include "controls/PaletteWindow.h"
+#include "controls/SuperBtn.h"
+#include "tests/controls/BmpFixture.h"
+#include "tests/support/HostWindow.h"
+#include "windows/ColorWindow.h"
+#include "windows/NoteWindow.h"
+
+namespace note {
+namespace {
+
+using test::HostWindow;
+
+constexpr int kWrites = 20;
+const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 0, 255), kSystemButtonFace, RGB(216, 216, 0), RGB(1, 2, 3)};
+
+COLORREF ColourOf(int i) { return kColours[i % (sizeof kColours / sizeof kColours[0])]; }
+
+void Repaint(HWND hwnd) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HostWindow::Pump();
+}
+
+Bytes TestFont(int height) { return MakeStoredFont(height, FW_BOLD, DEFAULT_CHARSET, "Arial"); }
+Bytes Picture() { return test::MakeBmp(4, 4, 24, std::vector<uint32_t>(16, RGB(10, 200, 30))); }
+
+struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<Control>(const ControlPlace&)> make;
+    std::function<void(Control&)> use;  // paints and setting writes
+};
+
+std::unique_ptr<Control> MakeEditBox(const ControlPlace& place) {
+    EditBoxSettings s;
+    s.MultiLine = true;
+    s.Content = "第一行\r\nline two";
+    s.Font = TestFont(-14);
+    s.BackColor = RGB(216, 216, 0);
+    return EditBox::Create(place, s);
+}
+
+void UseEditBox(Control& control) {
+    auto& box = static_cast<EditBox&>(control);
+    for (int i = 0; i < kWrites; ++i) {
+        FontSpec spec;
+        spec.Size = 8 + i % 5;
+        spec.Bold = i % 2;
+        spec.FaceName = i % 3 ? "宋体" : "Arial";
+        box.SetFont(spec);
+        box.SetBackColor(ColourOf(i));
+        box.SetTextColor(ColourOf(i + 1));
+        Repaint(box.Handle());
+    }
+}
+
+std::unique_ptr<Control> MakeLabel(const ControlPlace& place) {
+    LabelSettings s;
+    s.Caption = " Vantrel 的便签";
+    s.Font = TestFont(-12);
+    s.BackColor = RGB(121, 121, 0);
+    return Label::Create(place, s);
+}
+
+void UseLabel(Control& control) {
+    auto& label = static_cast<Label&>(control);
+    for (int i = 0; i < kWrites; ++i) {
+        label.SetBackColor(ColourOf(i));
+        label.SetFont(TestFont(-10 - i % 4));
+        label.SetGradientMode(i % 9);
+        label.SetGradientColors({ColourOf(i), ColourOf(i + 1), ColourOf(i + 2)});
+        label.SetBorder(i % 7);
+        label.SetTextEffect(i % 4);
+        label.SetPicture(i % 2 ? Picture() : Bytes());
+        label.SetPictureMode(i % 3);
+        Repaint(label.Handle());
+    }
+}
+
+std::unique_ptr<Control> MakeSuperBtn(const ControlPlace& place) {
+    SuperBtnSettings s;
+    s.Caption = "字";
+    s.Font = TestFont(-12);
+    s.NormalBackColor = RGB(121, 121, 0);
+    s.HotBackColor = RGB(200, 200, 0);
+    s.NormalImage.Data = Picture();
+    s.HotImage.Data = Picture();
+    s.TooltipText = "tip";
+    return SuperBtn::Create(place, s);
+}
+
+void UseSuperBtn(Control& control) {
+    HWND hwnd = control.Handle();
+    for (int i = 0; i < kWrites; ++i) {
+        // Hot under the mouse, then cold again when it leaves; focused and not; disabled and back.
+        SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+        Repaint(hwnd);
+        SendMessageA(hwnd, WM_MOUSELEAVE, 0, 0);
+        SetFocus(i % 2 ? hwnd : nullptr);
+        EnableWindow(hwnd, i % 3 != 0);
+        Repaint(hwnd);
+    }
+    EnableWindow(hwnd, TRUE);
+}
+
+std::unique_ptr<Control> MakeColorPicker(const ControlPlace& place) {
+    return ColorPicker::Create(place, {RGB(216, 216, 0), false});
+}
+
+// A press and release on a cell, with the cursor where the messages say.
+void ChooseCell(HWND palette, int cell) {
+    PaletteWindow* window = PaletteWindow::FromHandle(palette);
+    ASSERT_NE(window, nullptr);
+    const RECT r = window->Layout().Cell(cell);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT screen = p;
+    ClientToScreen(palette, &screen);
+    SetCursorPos(screen.x, screen.y);
+    for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        PostMessageA(palette, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+        HostWindow::Pump();
+    }
+    SetCursorPos(1000, 740);
+}
+
+void UseColorPicker(Control& control) {
+    auto& picker = static_cast<ColorPicker&>(control);
+    for (int i = 0; i < kWrites; ++i) {
+        picker.SetColor(i % 4 ? ColourOf(i) : kTransparentColor);
+        picker.SetAllowTransparent(i % 2);
+        // Opened the way a click opens it; ended by Esc, a click on a cell, or the loss of activation.
+        SendMessageA(picker.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        HostWindow::Pump();
+        HWND palette = picker.PaletteHandle();
+        ASSERT_NE(palette, nullptr) << "round " << i;
+        Repaint(palette);
+        switch (i % 3) {
+        case 0: SendMessageA(palette, WM_KEYDOWN, VK_ESCAPE, 0); break;
+        case 1: ChooseCell(palette, 12); break;
+        default: SendMessageA(palette, WM_ACTIVATEAPP, FALSE, 0); break;
+        }
+        HostWindow::Pump();
+        ASSERT_FALSE(IsWindow(palette)) << "round " << i << ": the palette stays open";
+        Repaint(picker.Handle());
+    }
+}
+
+std::unique_ptr<Control> MakeCommonDlg(const ControlPlace& place) {
+    CommonDlgSettings s;
+    s.DialogType = 2;
+    s.FaceName = "宋体";
+    s.Size = 9;
+    return CommonDlg::Create(place, s);
+}
+
+void UseCommonDlg(Control& control) {
+    auto& dialog = static_cast<CommonDlg&>(control);
+    for (int i = 0; i < kWrites; ++i) {
+        dialog.SetSize(6 + i);
+        dialog.SetBold(i % 2);
+        dialog.SetColor(ColourOf(i));
+        dialog.SetFaceName(i % 2 ? "Arial" : "宋体");
+        dialog.SetDialogType(i % 2 ? 1 : 2);
+    }
+    dialog.SetDialogType(1);
+    EXPECT_FALSE(dialog.Open()) << "a type other than the font dialog shows nothing";
+}
+
+std::unique_ptr<Control> MakeButton(const ControlPlace& place) {
+    ButtonSettings s;
+    s.Caption = "修改";
+    s.Font = TestFont(-12);
+    s.Picture = Picture();
+    return Button::Create(place, s);
+}
+
+void UseButton(Control& control) {
+    for (int i = 0; i < kWrites; ++i) {
+        SetFocus(i % 2 ? control.Handle() : nullptr);
+        SendMessageA(control.Handle(), BM_SETSTATE, i % 2, 0);
+        Repaint(control.Handle());
+    }
+}
+
+std::unique_ptr<Control> MakeGroupBox(const ControlPlace& place) {
+    GroupBoxSettings s;
+    s.Caption = "背景颜色";
+    s.Font = TestFont(-12);
+    return GroupBox::Create(place, s);
+}
+
+void UseGroupBox(Control& control) {
+    auto& box = static_cast<GroupBox&>(control);
+    for (int i = 0; i < kWrites; ++i) {
+        box.SetBackColor(ColourOf(i));
+        box.SetTextColor(ColourOf(i + 2));
+        Repaint(box.Handle());
+    }
+}
+
+class HandleLeak : public testing::Test {
+protected:
+    // Real mouse moves would reach a palette that holds the capture: keep the cursor away.
+    void SetUp() override { SetCursorPos(1000, 740); }
+    HostWindow host_{100, 100, 300, 200};
+};
+
+TEST_F(HandleLeak, EveryControlKindLeavesNoObjectBehind) {
+    const Kind kinds[] = {
+        {"EditBox", MakeEditBox, UseEditBox},          {"Label", MakeLabel, UseLabel},
+        {"SuperBtn", MakeSuperBtn, UseSuperBtn},       {"ColorPicker", MakeColorPicker, UseColorPicker},
+        {"CommonDlg", MakeCommonDlg, UseCommonDlg},    {"Button", MakeButton, UseButton},
+        {"GroupBox", MakeGroupBox, UseGroupBox},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const long baseline = HandleCount::Live();
+        ControlPlace place{host_.Handle(), {10, 10, 170, 66}, 5, WS_VISIBLE | WS_TABSTOP};
+        std::unique_ptr<Control> control = kind.make(place);
+        ASSERT_TRUE(control);
+        Repaint(host_.Handle());
+        const long made = HandleCount::Live();
+        kind.use(*control);
+        // Writes replace what they make: the count during a life does not grow with the writes.
+        Repaint(control->Handle());
+        EXPECT_LE(HandleCount::Live(), made + 4) << "after " << kWrites << " rounds of writes";
+        DestroyWindow(control->Handle());
+        HostWindow::Pump();
+        control.reset();
+        HostWindow::Pump();
+        EXPECT_EQ(HandleCount::Live(), baseline);
+    }
+}
+
+TEST_F(HandleLeak, APickerDestroyedWithItsPaletteOpenLeavesNothingOnceThePaletteEnds) {
+    const long baseline = HandleCount::Live();
+    ControlPlace place{host_.Handle(), {10, 10, 170, 32}, 5, WS_VISIBLE};
+    std::unique_ptr<Control> picker = MakeColorPicker(place);
+    ASSERT_TRUE(picker);
+    SendMessageA(picker->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    HostWindow::Pump();
+    HWND palette = static_cast<ColorPicker&>(*picker).PaletteHandle();
+    ASSERT_NE(palette, nullptr);
+    DestroyWindow(picker->Handle());
+    picker.reset();
+    HostWindow::Pump();
+    // The palette belongs to the top-level window and stays up; the program's deactivation ends it.
+    SendMessageA(palette, WM_ACTIVATEAPP, FALSE, 0);
+    HostWindow::Pump();
+    ASSERT_FALSE(IsWindow(palette));
+    EXPECT_EQ(HandleCount::Live(), baseline);
+}
+
+// A program window without the note file handlers, so the test reads and writes no note.
+WindowDescription WithoutFileHandlers(WindowDescription d) {
+    std::vector<EventBinding> kept;
+    for (EventBinding& b : d.Bindings)
+        if (b.On != Event::Created && b.On != Event::Destroying) kept.push_back(std::move(b));
+    d.Bindings = std::move(kept);
+    return d;
+}
+
+bool PumpUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i) {
+        HostWindow::Pump();
+        if (!condition()) Sleep(1);
+    }
+    return condition();
+}
+
+TEST(HandleLeakWindows, TheNoteAndTheColourWindowLoadedUsedAndDestroyedLeaveNoObjectBehind) {
+    const long baseline = HandleCount::Live();
+    {
+        Application app({WithoutFileHandlers(NoteWindowDescription()), WithoutFileHandlers(ColorWindowDescription())});
+        app.StartUp();
+        ASSERT_TRUE(app.LoadWindow(kNoteWindow));
+        ASSERT_TRUE(app.LoadWindow(kColorWindow));
+        EXPECT_GT(HandleCount::Live(), baseline) << "the windows' controls hold fonts and brushes";
+        for (int i = 0; i < kWrites; ++i) {
+            app.ControlOf<EditBox>(kNoteWindow, kNoteText).SetBackColor(ColourOf(i));
+            app.ControlOf<Label>(kNoteWindow, kNotePaper).SetBackColor(ColourOf(i));
+            app.ControlOf<ColorPicker>(kColorWindow, kBackColorPicker).SetColor(ColourOf(i));
+            Repaint(app.WindowHandle(kNoteWindow));
+            Repaint(app.WindowHandle(kColorWindow));
+        }
+        app.RequestDestroy(kColorWindow);
+        app.RequestDestroy(kNoteWindow);
+        ASSERT_TRUE(PumpUntil([&] { return !app.WindowHandle(kNoteWindow) && !app.WindowHandle(kColorWindow); }));
+    }
+    HostWindow::Pump();
+    EXPECT_EQ(HandleCount::Live(), baseline);
+}
+
+}  // namespace
+}  // namespace note
