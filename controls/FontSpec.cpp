@@ -19,10 +19,8 @@ LOGFONTA FontSpecToLogFont(const FontSpec& fontSpec, int dpiY) {
 }
 
 int ScreenDpiY() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
 }  // namespace note

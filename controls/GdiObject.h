@@ -119,6 +119,21 @@ private:
     HDC dc_;
 };
 
+// A memory DC compatible with another, deleted at the end of the scope.
+class MemoryDc {
+public:
+    explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc() {
+        if (dc_) DeleteDC(dc_);
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
 // Sets the DC's text colour and background mode for the scope.
 class TextModeScope {
 public:

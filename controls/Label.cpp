@@ -10,23 +10,6 @@ namespace note {
 namespace {
 const char kLabelClass[] = "NoteLabel";
 
-
-// A memory DC holding one bitmap for the scope.
-class BitmapDc {
-public:
-    BitmapDc(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)), old_(SelectObject(dc_, bitmap)) {}
-    BitmapDc(const BitmapDc&) = delete;
-    BitmapDc& operator=(const BitmapDc&) = delete;
-    ~BitmapDc() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-    }
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 }  // namespace
 
 UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
@@ -155,7 +138,8 @@ bool Label::DrawPicture(HDC dc, const RECT& r, HRGN g) {
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     } else {
         const RECT at = PictureRect(r, picture_->size, settings_.PictureMode);
-        BitmapDc source(dc, picture_->bitmap.Get());
+        MemoryDc source(dc);
+        SelectScope withPicture(source.Get(), picture_->bitmap.Get());
         BitBlt(dc, at.left, at.top, picture_->size.cx, picture_->size.cy, source.Get(), 0, 0, SRCCOPY);
         IntersectRect(&drawn, &at, &r);
     }

@@ -258,18 +258,18 @@ void SuperBtn::Play(const Bytes& wave) {
 }
 
 void SuperBtn::DrawImage(HDC dc, const Image& image, POINT at) const {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, image.mask.Get());
-    // Monochrome to colour takes the DC's text and background colours: white keeps, black clears.
-    const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source, 0, 0, SRCAND);
-    ::SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBack);
-    SelectObject(source, image.color.Get());
-    BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source, 0, 0, SRCPAINT);
-    SelectObject(source, old);
-    DeleteDC(source);
+    MemoryDc source(dc);
+    {
+        SelectScope withMask(source.Get(), image.mask.Get());
+        // Monochrome to colour takes the DC's text and background colours: white keeps, black clears.
+        const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+        const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+        BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source.Get(), 0, 0, SRCAND);
+        ::SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBack);
+    }
+    SelectScope withColor(source.Get(), image.color.Get());
+    BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source.Get(), 0, 0, SRCPAINT);
 }
 
 void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
