@@ -24,12 +24,10 @@ protected:
     void SetUp() override { StartNote(); }
     void StartNote() {
         ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        ASSERT_TRUE(note_.Start(scratch_.Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_NE(text_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        NoteUp up = e2e::StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
         Sleep(200);
     }
     HWND Open() {

@@ -77,12 +77,9 @@ RandomNote MakeRandomNote(std::mt19937& rng, int index) {
 // Starts the note, waits until its text box has the focus, closes it by Esc; the exit code.
 std::optional<DWORD> RunAndCloseByEsc(const Scratch& scratch, std::string* shown) {
     Process note;
-    if (!note.Start(scratch.Exe())) return std::nullopt;
-    HWND window = note.WaitForWindow();
-    if (!window) return std::nullopt;
-    HWND text = FindWindowExA(window, nullptr, "Edit", nullptr);
-    if (!text || !WaitUntil([&] { return FocusOf(window) == text; }, 5000, 5)) return std::nullopt;
-    if (shown) *shown = WindowText(text);
+    NoteUp up = StartNote(note, scratch);
+    if (!up.text) return std::nullopt;
+    if (shown) *shown = WindowText(up.text);
     PressKey(VK_ESCAPE);
     return note.WaitExit(10000);
 }

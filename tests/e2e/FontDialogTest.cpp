@@ -21,12 +21,10 @@ class FontDialog : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        ASSERT_TRUE(note_.Start(scratch_.Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_NE(text_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        NoteUp up = StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
         POINT button = OnScreen(window_, 179, 11);
         fontButton_ = WindowFromPoint(button);
         ASSERT_NE(fontButton_, text_);

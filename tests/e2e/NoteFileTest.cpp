@@ -50,12 +50,10 @@ class NoteFile : public testing::Test {
 protected:
     // Starts note.exe and waits until the note is up with the focus in its text box.
     void Start() {
-        ASSERT_TRUE(note_.Start(scratch_->Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_NE(text_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        NoteUp up = StartNote(note_, *scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
     }
     void CloseByEsc() {
         PressKey(VK_ESCAPE);

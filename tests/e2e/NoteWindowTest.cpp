@@ -88,15 +88,14 @@ class NoteWindow : public testing::Test {
 protected:
     void SetUp() override {
         MoveMouse(10, 10);  // nowhere near the note
-        ASSERT_TRUE(note_.Start(scratch_.Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+        NoteUp up = StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
         close_ = FindWindowExA(window_, nullptr, "Button", "×");
         font_ = FindWindowExA(window_, nullptr, "Button", "字");
         color_ = FindWindowExA(window_, nullptr, "Button", "颜");
-        ASSERT_TRUE(text_ && close_ && font_ && color_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        ASSERT_TRUE(close_ && font_ && color_);
         ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(kLeft + 3, kTop + 100) == kPaper; }));
         Sleep(100);
     }

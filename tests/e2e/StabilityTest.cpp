@@ -61,12 +61,10 @@ class Stability : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        ASSERT_TRUE(note_.Start(scratch_.Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_NE(text_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        NoteUp up = StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
         Sleep(200);
     }
     void TearDown() override {

@@ -9,13 +9,10 @@ namespace {
 class StartWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(note_.Start(scratch_.Exe()));
-        window_ = note_.WaitForWindow();
-        ASSERT_NE(window_, nullptr);
-        text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_NE(text_, nullptr);
-        // The text box has the focus as soon as the note is up.
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+        NoteUp up = StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
     }
     Scratch scratch_;
     Process note_;

@@ -132,6 +132,15 @@ void Process::Kill() {
     pi_ = {};
 }
 
+NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs) {
+    if (!note.Start(scratch.Exe())) return {};
+    HWND window = note.WaitForWindow("NoteFormWindow", timeoutMs);
+    HWND text = window ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
+    // The focus reaches the text box a moment after the window shows.
+    if (!text || !WaitUntil([&] { return FocusOf(window) == text; }, timeoutMs, 5)) return {};
+    return {window, text};
+}
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD stepMs) {
     DWORD start = GetTickCount();
     for (;;) {

@@ -56,6 +56,14 @@ private:
     PROCESS_INFORMATION pi_{};
 };
 
+// The note's window and text box, once it is up with the keyboard focus in its text box.
+struct NoteUp {
+    HWND window = nullptr;
+    HWND text = nullptr;
+};
+// Starts note.exe from the scratch directory; nulls when it does not come up in time.
+NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs = 10000);
+
 // Polls until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, DWORD stepMs = 20);
 
