@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/e2e/driver/Driver.h"
+#include "tests/support/Watchdog.h"
 
 namespace note::e2e {
 namespace {
@@ -85,6 +86,7 @@ std::optional<DWORD> RunAndCloseByEsc(const Scratch& scratch, std::string* shown
 }
 
 TEST(Fault, RandomNoteFilesComeBackAsTheirBytesBeforeTheFirstZero) {
+    test::ExtendWatchdog(150);  // fifty runs of the note: ~15 s here, more on a small machine
     std::mt19937 rng(kSeed);
     Scratch scratch;
     bool everyValue[256] = {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/Driver.h"
+#include "tests/support/Watchdog.h"
 
 namespace note::e2e {
 namespace {
@@ -276,6 +277,8 @@ class KilledDuringSave : public NoteFile, public testing::WithParamInterface<int
 constexpr int kParts = 3;
 
 TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
+    // Eight loads of a 1 MB note: ~20 s here, more on a small machine.
+    test::ExtendWatchdog(150);
     const std::string old = LinesNote(1 << 20);
     const int kRounds = 7;
     auto startEdited = [&] {
