@@ -22,6 +22,7 @@ Application::Application(std::vector<WindowDescription> descriptions) {
 }
 
 Application::~Application() {
+    suppress_ = 1 << 30;  // windows still up are torn down without running their handlers
     for (Record& record : table_) {
         if (record.live && record.live->Handle()) DestroyWindow(record.live->Handle());
     }
