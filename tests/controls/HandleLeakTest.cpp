@@ -60,11 +60,11 @@ std::unique_ptr<Control> MakeEditBox(const ControlPlace& place) {
 void UseEditBox(Control& control) {
     auto& box = static_cast<EditBox&>(control);
     for (int i = 0; i < kWrites; ++i) {
-        FontSpec spec;
-        spec.Size = 8 + i % 5;
-        spec.Bold = i % 2;
-        spec.FaceName = i % 3 ? "宋体" : "Arial";
-        box.SetFont(spec);
+        FontSpec fontSpec;
+        fontSpec.Size = 8 + i % 5;
+        fontSpec.Bold = i % 2;
+        fontSpec.FaceName = i % 3 ? "宋体" : "Arial";
+        box.SetFont(fontSpec);
         box.SetBackColor(ColourOf(i));
         box.SetTextColor(ColourOf(i + 1));
         Repaint(box.Handle());
