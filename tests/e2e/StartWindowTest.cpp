@@ -1,5 +1,11 @@
 // The note as it starts and ends: place, frame, owner, keyboard, closing.
+#include <windows.h>
+#include <psapi.h>
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "tests/e2e/driver/Driver.h"
 
@@ -43,6 +49,23 @@ TEST_F(StartWindow, TypingGoesIntoTheTextBoxAndTabInsertsNothing) {
     PressKey(VK_RETURN);
     TypeAscii("c");
     EXPECT_EQ(WindowText(text_), "ab\r\nc");
+}
+
+// The common controls, common dialogs and sounds cost start-up time and memory; they are loaded
+// only when a tooltip, a dialog or a sound first needs them.
+TEST_F(StartWindow, StartsWithoutTheLibrariesOnlySomeUsesNeed) {
+    HMODULE modules[512];
+    DWORD needed = 0;
+    ASSERT_TRUE(EnumProcessModules(note_.Handle(), modules, sizeof modules, &needed));
+    std::set<std::string> loaded;
+    for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 512; ++i) {
+        char name[MAX_PATH] = "";
+        GetModuleBaseNameA(note_.Handle(), modules[i], name, MAX_PATH);
+        CharLowerA(name);
+        loaded.insert(name);
+    }
+    EXPECT_TRUE(loaded.count("user32.dll")) << "the module list was read";
+    for (const char* dll : {"comctl32.dll", "comdlg32.dll", "winmm.dll"}) EXPECT_FALSE(loaded.count(dll)) << dll;
 }
 
 TEST_F(StartWindow, EscClosesWithExitCodeZero) {
