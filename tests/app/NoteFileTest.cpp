@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WholeFile.h"
+#include "tests/support/Folders.h"
 
 namespace note {
 namespace {
@@ -47,23 +48,7 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
         path_ = dir_ + "\\note.txt";
     }
-    void TearDown() override { RemoveAll(dir_); }
-
-    static void RemoveAll(const std::string& dir) {
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName, full = dir + "\\" + name;
-                if (name == "." || name == "..") continue;
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(full);
-                else DeleteFileA(full.c_str());
-            } while (FindNextFileA(find, &fd));
-            FindClose(find);
-        }
-        RemoveDirectoryA(dir.c_str());
-    }
+    void TearDown() override { test::RemoveTree(dir_); }
 
     static void Put(const std::string& path, const std::string& bytes) {
         HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -267,7 +252,7 @@ TEST_F(WholeFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(WriteWholeFile(path, {tooLarge}));
     EXPECT_EQ(Get(path), old);
     EXPECT_FALSE(Exists(TemporaryPathFor(path)));
-    RemoveAll(dir);
+    test::RemoveTree(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/HostWindow.h"
+#include "tests/support/ScreenPixels.h"
 
 namespace note::test {
 
@@ -18,27 +19,10 @@ public:
         GdiFlush();
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const uint32_t*>(bits);
-        pixels_.assign(p, p + static_cast<size_t>(width) * height);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
+        pixels_ = ReadScreen(RECT{origin.x, origin.y, origin.x + width, origin.y + height});
     }
     // As a COLORREF, comparable with RGB() and GetSysColor().
-    COLORREF At(int x, int y) const {
-        const uint32_t v = pixels_[static_cast<size_t>(y) * width_ + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    COLORREF At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     // The smallest rectangle holding every pixel that passes the test; empty when none does.
     // Only pixels inside area count (the whole grab when area is empty).
     RECT BoundsWhere(const std::function<bool(COLORREF)>& test, RECT area = {}) const {
@@ -74,7 +58,7 @@ public:
 
 private:
     int width_, height_;
-    std::vector<uint32_t> pixels_;
+    std::vector<COLORREF> pixels_;
 };
 
 // Pixels drawn into a memory DC, for painters that take a DC.

@@ -2,10 +2,10 @@
 // pressing, the Tab cycle, the keys on a focused button, and dragging the note about.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "tests/e2e/driver/Driver.h"
+#include "tests/support/ScreenPixels.h"
 
 namespace note::e2e {
 namespace {
@@ -20,27 +20,9 @@ constexpr DWORD kLeaveWait = 400;
 // The note's pixels as the screen shows them, read in one go.
 class NoteShot {
 public:
-    explicit NoteShot(const RECT& at) : left_(at.left), top_(at.top) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, kWidth, kHeight, screen, left_, top_, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const uint32_t*>(bits);
-        pixels_.assign(p, p + kWidth * kHeight);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
-    COLORREF At(int x, int y) const {
-        const uint32_t v = pixels_[static_cast<size_t>(y) * kWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    explicit NoteShot(const RECT& at)
+        : pixels_(test::ReadScreen(RECT{at.left, at.top, at.left + kWidth, at.top + kHeight})) {}
+    COLORREF At(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
     // Where anything but the plate shows inside r (text is smoothed, so edges are blends).
     RECT Ink(const RECT& r, COLORREF plate) const {
         RECT ink{r.right, r.bottom, r.left, r.top};
@@ -64,8 +46,7 @@ public:
     }
 
 private:
-    int left_, top_;
-    std::vector<uint32_t> pixels_;
+    std::vector<COLORREF> pixels_;
 };
 
 struct VisibleCount {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/Folders.h"
+
 namespace note::e2e {
 
 std::string FromUnixPath(const std::string& unixPath) {
@@ -25,24 +27,6 @@ std::string BuiltFixtureExe() {
     return p ? FromUnixPath(p) : std::string();
 }
 
-namespace {
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string full = dir + "\\" + name;
-            SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-            else DeleteFileA(full.c_str());
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
-}  // namespace
 
 namespace {
 std::string TempDirectory() {
@@ -59,7 +43,7 @@ Scratch::Scratch(const std::string& programDirName, const std::string& exe)
 Scratch::Scratch(const std::string& programDirName, const std::string& exe, const std::string& parentDir) {
     static int counter = 0;
     root_ = parentDir + "\\note-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-    RemoveTree(root_);
+    test::RemoveTree(root_);
     CreateDirectoryA(root_.c_str(), nullptr);
     programDir_ = root_ + "\\" + programDirName;
     CreateDirectoryA(programDir_.c_str(), nullptr);
@@ -67,7 +51,7 @@ Scratch::Scratch(const std::string& programDirName, const std::string& exe, cons
     CopyFileA(exe.c_str(), exe_.c_str(), FALSE);
 }
 
-Scratch::~Scratch() { RemoveTree(root_); }
+Scratch::~Scratch() { test::RemoveTree(root_); }
 
 Process::~Process() { Kill(); }
 
