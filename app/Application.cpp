@@ -69,13 +69,18 @@ int Application::RunMessageLoop(bool modal) {
             WaitMessage();
             continue;
         }
+        if (msg.message == WM_QUIT && modal) break;  // left in the queue for the main loop
+        // What is taken may differ from what was peeked (a message posted meanwhile comes before
+        // the quit message): only the message actually taken counts.
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
         if (msg.message == WM_QUIT) {
-            if (modal) break;  // left in the queue for the main loop
-            GetMessageA(&msg, nullptr, 0, 0);
+            if (modal) {
+                PostQuitMessage(static_cast<int>(msg.wParam));  // back for the main loop
+                break;
+            }
             result = static_cast<int>(msg.wParam);
             break;
         }
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
         if (!PreTranslate(msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

@@ -188,5 +188,41 @@ TEST(Application, ParentAndTaskbarSettingsChooseTheOwner) {
     EXPECT_EQ(GetWindow(app.WindowHandle("NoTaskbar"), GW_OWNER), app.HiddenOwnerWindow());
 }
 
+// A message that arrives just after the loop has seen the quit message waiting: posted from a
+// message hook at the moment the quit message is peeked without being removed.
+struct LatePost {
+    HHOOK hook = nullptr;
+    HWND to = nullptr;
+    int posted = 0;
+} g_late;
+
+LRESULT CALLBACK PostWhenQuitIsPeeked(int code, WPARAM removal, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_NOREMOVE && msg->message == WM_QUIT && g_late.posted == 0) {
+        ++g_late.posted;
+        PostMessageA(g_late.to, WM_APP + 7, 77, 0);
+    }
+    return CallNextHookEx(g_late.hook, code, removal, lParam);
+}
+
+TEST(Application, TheExitCodeIsTheQuitMessagesEvenWhenAMessageArrivesJustBeforeIt) {
+    Application app({Describe("A")});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    g_late = {};
+    g_late.to = app.WindowHandle("A");
+    g_late.hook = SetWindowsHookExA(WH_GETMESSAGE, PostWhenQuitIsPeeked, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_late.hook, nullptr);
+    PostQuitMessage(5);
+    const int code = app.RunMessageLoop(false);
+    UnhookWindowsHookEx(g_late.hook);
+    ASSERT_EQ(g_late.posted, 1) << "the hook saw the quit message waiting";
+    EXPECT_EQ(code, 5) << "the late message's wParam is no exit code";
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message was taken";
+    EXPECT_FALSE(PeekMessageA(&left, g_late.to, WM_APP + 7, WM_APP + 7, PM_REMOVE))
+        << "the late message was handled like any other";
+}
+
 }  // namespace
 }  // namespace note
