@@ -49,10 +49,6 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     return picker;
 }
 
-ColorPicker::~ColorPicker() {
-    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
-}
-
 void ColorPicker::SetColor(COLORREF color) {
     color_ = color;
     shown_ = !allowTransparent_ && color == kTransparentColor ? 0 : color;

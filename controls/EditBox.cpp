@@ -46,10 +46,6 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     return box;
 }
 
-EditBox::~EditBox() {
-    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
-}
-
 void EditBox::ApplyFont() {
     font_ = FontFromStored(settings_.Font);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(font_)), TRUE);

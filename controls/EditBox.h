@@ -34,7 +34,6 @@ DWORD EditBoxStyle(const EditBoxSettings& settings);
 class EditBox : public Control {
 public:
     static std::unique_ptr<EditBox> Create(const ControlPlace& place, const EditBoxSettings& settings);
-    ~EditBox() override;
 
     std::string Content() const;
     void SetContent(const std::string& text);
