@@ -212,9 +212,28 @@ void Application::OnDestroyRequest(HWND window) {
     if (record && record->destroyPending) DestroyNow(*record);
 }
 
+// The modal window to bring forward when a window that a modal load disabled is asked to close.
+Application::Record* Application::ModalOver(HWND window) {
+    for (Record& record : table_) {
+        if (!record.live || !record.modal) continue;
+        for (const auto& disabled : record.disabledByModal) {
+            if (disabled.first != window) continue;
+            // The innermost modal run's window is the one to answer to.
+            return modalWindow_ && modalWindow_->live ? modalWindow_ : &record;
+        }
+    }
+    return nullptr;
+}
+
 void Application::OnCloseRequest(HWND window) {
     Record* record = Find(window);
     if (!record) return;
+    // As Windows does for a window with an owned dialog: the modal window comes to the front and
+    // the window under it stays, since its handlers' work is not done until the modal run ends.
+    if (Record* modal = ModalOver(window)) {
+        SetForegroundWindow(modal->live->Handle());
+        return;
+    }
     std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
     bool isStartWindow = record == &table_.front();
     if (canClose.has_value() && !*canClose && !isStartWindow) return;

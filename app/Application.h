@@ -73,6 +73,7 @@ private:
     Record* Find(HWND window);
     Control& FindLoadedControl(const std::string& window, const std::string& control);
     bool AnyAlive() const;
+    Record* ModalOver(HWND window);
     bool PreTranslate(const MSG& msg);
     void ReEnable(Record& record);
     void DestroyNow(Record& record);
