@@ -1,6 +1,6 @@
-// The colour window left by the side doors a careful person finds: a close request that reaches
-// the note while the colour window is up, Alt+F4 on an open palette, and a click on a picker
-// while its own colour dialog shows.
+// The side doors a careful person finds: a close request that reaches the note while the colour
+// window is up, Alt+F4 on an open palette, a click on a picker while its own colour dialog shows,
+// and a quick double press on the note's paper or strip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +117,36 @@ TEST_F(OffThePath, AClickOnThePickerWhileItsColourDialogShowsLeavesTheDialogClic
     if (IsWindow(dialog)) EndDialogBy(dialog, IDCANCEL);  // let the rest of the test go on
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(palette); }));
     ApplyUpperAndExpectTheNoteToTakeIt();
+}
+
+// The second press of a quick double press arrives as a double click on the paper and the strip,
+// whose classes ask for double clicks; it must drag the note like any press.
+TEST_F(OffThePath, TheSecondPressOfADoublePressDragsTheNoteToo) {
+    const struct {
+        const char* where;
+        int x, y;
+    } cases[] = {{"the paper's left margin", 3, 120}, {"the strip's caption", 20, 12}};
+    for (const auto& c : cases) {
+        Sleep(GetDoubleClickTime() + 50);  // the case before is no part of this double press
+        const RECT before = WindowRect(window_);
+        MoveMouse(before.left + c.x, before.top + c.y);
+        MouseButton(true);
+        MouseButton(false);
+        Sleep(60);
+        MouseButton(true);
+        Sleep(100);
+        for (int step = 1; step <= 5; ++step) {
+            MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
+            Sleep(40);
+        }
+        Sleep(100);
+        MouseButton(false);
+        EXPECT_TRUE(WaitUntil([&] { return WindowRect(window_).left == before.left + 40; }, 2000)) << c.where;
+        const RECT after = WindowRect(window_);
+        EXPECT_EQ(after.left - before.left, 40) << c.where;
+        EXPECT_EQ(after.top - before.top, 30) << c.where;
+        ASSERT_TRUE(note_.Running()) << c.where;
+    }
 }
 
 }  // namespace
