@@ -112,10 +112,11 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
         FontSpec fontSpec;
         LONG height;
         const char* face;
-        BYTE underline, strikeOut;
+        BYTE italic, underline, strikeOut;
         LONG weight;
     };
-    int dpi = ScreenDpiY();
+    // The heights at the screen's resolution; FontSpecTest pins the rounding at 96 and 120 dpi.
+    const int dpi = ScreenDpiY();
     FontSpec nine;
     FontSpec zero;
     zero.Size = 0;
@@ -130,14 +131,19 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
     underline.Bold = 1;
     FontSpec strike;
     strike.StrikeOut = 1;
+    FontSpec boldItalic;
+    boldItalic.Bold = 1;
+    boldItalic.Italic = 1;
+    boldItalic.Size = 12;
     const Case cases[] = {
-        {"size 9", nine, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
-        {"size 0 is the default height", zero, 0, "宋体", 0, 0, FW_NORMAL},
-        {"negative size counts as 0", negative, 0, "宋体", 0, 0, FW_NORMAL},
-        {"a 32-byte face gives 宋体", longFace, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
-        {"an empty face stays empty", emptyFace, -MulDiv(9, dpi, 72), "", 0, 0, FW_NORMAL},
-        {"underline and bold, no strike-out", underline, -MulDiv(9, dpi, 72), "宋体", 1, 0, FW_BOLD},
-        {"strike-out, no underline", strike, -MulDiv(9, dpi, 72), "宋体", 0, 1, FW_NORMAL},
+        {"size 9", nine, -MulDiv(9, dpi, 72), "宋体", 0, 0, 0, FW_NORMAL},
+        {"size 0 is the default height", zero, 0, "宋体", 0, 0, 0, FW_NORMAL},
+        {"negative size counts as 0", negative, 0, "宋体", 0, 0, 0, FW_NORMAL},
+        {"a 32-byte face gives 宋体", longFace, -MulDiv(9, dpi, 72), "宋体", 0, 0, 0, FW_NORMAL},
+        {"an empty face stays empty", emptyFace, -MulDiv(9, dpi, 72), "", 0, 0, 0, FW_NORMAL},
+        {"underline and bold, no strike-out", underline, -MulDiv(9, dpi, 72), "宋体", 0, 1, 0, FW_BOLD},
+        {"strike-out, no underline", strike, -MulDiv(9, dpi, 72), "宋体", 0, 0, 1, FW_NORMAL},
+        {"bold italic 12-point 宋体", boldItalic, -MulDiv(12, dpi, 72), "宋体", 1, 0, 0, FW_BOLD},
     };
     auto box = Make(EditBoxSettings{});
     for (const Case& c : cases) {
@@ -147,13 +153,13 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
         ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << c.why;
         EXPECT_EQ(lf.lfHeight, c.height) << c.why;
         EXPECT_STREQ(lf.lfFaceName, c.face) << c.why;
+        EXPECT_EQ(lf.lfItalic, c.italic) << c.why;
         EXPECT_EQ(lf.lfUnderline, c.underline) << c.why;
         EXPECT_EQ(lf.lfStrikeOut, c.strikeOut) << c.why;
         EXPECT_EQ(lf.lfWeight, c.weight == FW_NORMAL ? 0 : c.weight) << c.why;
         EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET) << c.why;
         EXPECT_EQ(lf.lfQuality, PROOF_QUALITY) << c.why;
     }
-    EXPECT_EQ(-MulDiv(9, 96, 72), -12) << "at 96 dpi size 9 is -12";
 }
 
 TEST_F(EditBoxTest, ClaimsEnterOnlyWhenMultiLineAndWritable) {
