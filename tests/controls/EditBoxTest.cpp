@@ -71,6 +71,25 @@ TEST_F(EditBoxTest, ContentComesBackByteForByteWithOneChangeEventPerWrite) {
     EXPECT_FALSE(box->Modified());
 }
 
+TEST_F(EditBoxTest, ASingleLineBoxAlsoRaisesOneChangeEventPerWrite) {
+    // A single-line edit control notifies its parent of a text set through its window text too;
+    // that notification belongs to the write, which raises its own event.
+    auto box = Make(EditBoxSettings{});
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & ES_MULTILINE);
+    const std::string texts[] = {"甲乙", "a", "", "", "a"};
+    for (const std::string& text : texts) {
+        box->SetContent(text);
+        EXPECT_EQ(box->Content(), text);
+    }
+    EXPECT_EQ(events_.size(), 5u);
+    // A change the user makes is still told once.
+    events_.clear();
+    SendMessageA(box->Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("b"));
+    HostWindow::Pump();
+    EXPECT_EQ(events_.size(), 1u) << "a replaced selection";
+}
+
 TEST_F(EditBoxTest, LimitZeroIsTheSystemsLargest) {
     // The system's largest differs by kind: 0x7FFFFFFE for one line, 0xFFFFFFFF for several.
     for (bool multi : {false, true}) {
