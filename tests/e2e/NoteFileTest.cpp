@@ -360,3 +360,38 @@ TEST_F(NoteFile, AProgramNamedWithA5cTrailByteFindsItsNoteBesideItsDirectory) {
 
 }  // namespace
 }  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// Every way a person closes the note writes what was typed, and the program ends with 0.
+TEST_F(NoteFile, EachWayOfClosingSavesTheNote) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::function<void(HWND)> close;
+    } ways[] = {
+        {"Esc", "by Esc", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"the × button", "by the close button",
+         [](HWND window) {
+             RECT r = WindowRect(window);
+             ClickAt(r.left + 203, r.top + 11);
+         }},
+        {"Alt+F4", "by Alt+F4", [](HWND) { Chord({VK_MENU}, VK_F4); }},
+    };
+    for (const auto& way : ways) {
+        scratch_ = std::make_unique<Scratch>();
+        PutNote(kOld);
+        Start();
+        Chord({VK_CONTROL}, VK_END);
+        TypeAscii(way.typed);
+        way.close(window_);
+        EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << way.name;
+        EXPECT_EQ(OnDisk(), kOld + way.typed) << way.name;
+        EXPECT_FALSE(TemporaryFileLeft()) << way.name;
+        note_.Kill();
+    }
+}
+
+}  // namespace
+}  // namespace note::e2e
