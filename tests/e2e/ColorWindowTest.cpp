@@ -93,9 +93,8 @@ TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwne
     EXPECT_EQ(r.right - r.left, 380);
     EXPECT_EQ(r.bottom - r.top, 250);
     char title[128] = "";
-    GetWindowTextA(colour_, title, sizeof title);
+    EXPECT_EQ(GetWindowTextA(colour_, title, sizeof title), 69) << "bytes in the title bar";
     EXPECT_EQ(std::string(title), kTitle);
-    EXPECT_EQ(kTitle.size(), 69u);
     LONG style = GetWindowLongA(colour_, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
