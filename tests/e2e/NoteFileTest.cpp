@@ -332,3 +332,66 @@ INSTANTIATE_TEST_SUITE_P(Parts, KilledDuringSave, testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// 0x95 0x5C is one double-byte character. With it in the program's file name, the last 0x5C byte
+// of the path is no separator: a split at that byte would look for the note inside the program's
+// directory, as "x?内容.txt", instead of beside it.
+TEST_F(NoteFile, AProgramNamedWithA5cTrailByteFindsItsNoteBesideItsDirectory) {
+    const std::string dirName = "a\x95\\b";
+    const std::string exeName = "x\x95\\.exe";
+    scratch_ = std::make_unique<Scratch>(dirName);
+    const std::string exe = scratch_->ProgramDir() + "\\" + exeName;
+    ASSERT_TRUE(MoveFileA(scratch_->Exe().c_str(), exe.c_str()));
+    PutNote("beside the directory");
+    NoteUp up = StartNoteAt(note_, exe);
+    ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+    text_ = up.text;
+    EXPECT_EQ(WindowText(text_), "beside the directory");
+    PressKey(VK_END);
+    TypeAscii("!");
+    CloseByEsc();
+    EXPECT_EQ(OnDisk(), "beside the directory!");
+    EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{dirName, dirName + "内容.txt"}));
+    EXPECT_EQ(Names(scratch_->ProgramDir()), std::vector<std::string>{exeName});
+}
+
+}  // namespace
+}  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// Every way a person closes the note writes what was typed, and the program ends with 0.
+TEST_F(NoteFile, EachWayOfClosingSavesTheNote) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::function<void(HWND)> close;
+    } ways[] = {
+        {"Esc", "by Esc", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"the × button", "by the close button",
+         [](HWND window) {
+             RECT r = WindowRect(window);
+             ClickAt(r.left + 203, r.top + 11);
+         }},
+        {"Alt+F4", "by Alt+F4", [](HWND) { Chord({VK_MENU}, VK_F4); }},
+    };
+    for (const auto& way : ways) {
+        scratch_ = std::make_unique<Scratch>();
+        PutNote(kOld);
+        Start();
+        Chord({VK_CONTROL}, VK_END);
+        TypeAscii(way.typed);
+        way.close(window_);
+        EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << way.name;
+        EXPECT_EQ(OnDisk(), kOld + way.typed) << way.name;
+        EXPECT_FALSE(TemporaryFileLeft()) << way.name;
+        note_.Kill();
+    }
+}
+
+}  // namespace
+}  // namespace note::e2e

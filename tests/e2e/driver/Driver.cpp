@@ -117,7 +117,11 @@ void Process::Kill() {
 }
 
 NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs) {
-    if (!note.Start(scratch.Exe())) return {};
+    return StartNoteAt(note, scratch.Exe(), timeoutMs);
+}
+
+NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs) {
+    if (!note.Start(exe)) return {};
     HWND window = note.WaitForWindow("NoteFormWindow", timeoutMs);
     HWND text = window ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
     // The focus reaches the text box a moment after the window shows.

@@ -63,6 +63,8 @@ struct NoteUp {
 };
 // Starts note.exe from the scratch directory; nulls when it does not come up in time.
 NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs = 10000);
+// The same for a copy of the program at another path.
+NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs = 10000);
 
 // Polls until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, DWORD stepMs = 20);
