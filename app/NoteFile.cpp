@@ -19,7 +19,7 @@ constexpr UINT kAutosaveDelayMs = 2000;
 enum class SaveResult { NothingToSave, Saved, ReadOnly, Failed };
 struct SaveAttempt {
     SaveResult result = SaveResult::NothingToSave;
-    DWORD error = 0;
+    SaveFailure failure = SaveFailure::Other;
 };
 
 HWND NoteWindowHandle() { return Application::Current().WindowHandle(kNoteWindow); }
@@ -34,7 +34,7 @@ std::wstring Widened(const std::string& text) {
 
 // Creates the note file empty if it is still missing; a file made meanwhile is left alone.
 void CreateMissingNote() {
-    HANDLE file = CreateFileW(NoteFileWidePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(NoteFilePathW().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
@@ -43,6 +43,29 @@ bool IsReadOnlyFile(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
            !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What stopped a save, from the last error and, for a write cut short (which sets none), the room
+// left beside the note.
+SaveFailure FailureOf(DWORD error, size_t bytes) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return SaveFailure::DiskFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return SaveFailure::NoAccess;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return SaveFailure::InUse;
+    default: break;
+    }
+    std::wstring folder = NoteFilePathW();
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    ULARGE_INTEGER available{};
+    if (!folder.empty() && GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) &&
+        available.QuadPart <= bytes)
+        return SaveFailure::DiskFull;
+    return SaveFailure::Other;
 }
 
 // Saves the text box when the user changed it since it was loaded or last saved; it then counts
@@ -60,12 +83,12 @@ SaveAttempt SaveIfChanged() {
     if (WriteWholeFile(path, {bytes})) {
         box.SetModified(false);
         g_missingAtLoad = false;
-        return {SaveResult::Saved, 0};
+        return {SaveResult::Saved};
     }
     DWORD error = GetLastError();
     // A read-only note is a deliberate freeze: its save fails without a word.
-    if (IsReadOnlyFile(path)) return {SaveResult::ReadOnly, error};
-    return {SaveResult::Failed, error};
+    if (IsReadOnlyFile(path)) return {SaveResult::ReadOnly};
+    return {SaveResult::Failed, FailureOf(error, bytes.size())};
 }
 
 void CALLBACK AutosaveDue(HWND window, UINT, UINT_PTR timer, DWORD) {
@@ -83,11 +106,11 @@ std::string ProgramDirectory() { return Application::Current().ProgramDirectory(
 
 std::string NoteFilePath() { return ProgramDirectory() + kNoteFileName; }
 
-std::wstring NoteFileWidePath() { return Widened(ProgramDirectory()) + L"\u5185\u5bb9.txt"; }
+std::wstring NoteFilePathW() { return Widened(ProgramDirectory()) + L"\u5185\u5bb9.txt"; }
 
 bool ClaimNote(SingleInstance& instance) {
     const std::string windowClass = Window::kClassName;
-    const std::wstring key = InstanceKey(ResolvedPath(NoteFileWidePath()), Widened(windowClass));
+    const std::wstring key = InstanceKey(CanonicalPath(NoteFilePathW()), Widened(windowClass));
     return instance.Claim(key, [] { BringForward(NoteWindowHandle()); });
 }
 
@@ -116,29 +139,21 @@ void SaveNoteAtClose() {
     for (;;) {
         SaveAttempt attempt = SaveIfChanged();
         if (attempt.result != SaveResult::Failed) return;
-        const std::wstring text = L"便签未能保存。\n\n原因：" + SaveFailureReason(attempt.error) + L"\n\n文件：" +
-                                  NoteFileWidePath() +
+        const std::wstring text = L"便签未能保存。\n\n原因：" + SaveFailureReason(attempt.failure) + L"\n\n文件：" +
+                                  NoteFilePathW() +
                                   L"\n\n“重试”再保存一次；“取消”关闭便签，这次的修改不会保存。";
         if (MessageBoxW(window, text.c_str(), L"便签未能保存", MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) return;
     }
 }
 
-std::wstring SaveFailureReason(DWORD error) {
-    switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return L"磁盘已满。";
-    case ERROR_ACCESS_DENIED:
-    case ERROR_NETWORK_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return L"没有在这个位置写入的权限。";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE: return L"便签文件正被另一个程序使用。";
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_BAD_NETPATH:
-    case ERROR_NOT_READY:
-    case ERROR_DEV_NOT_EXIST: return L"便签所在的位置不存在或无法访问。";
-    default: return L"发生了错误（代码 " + std::to_wstring(error) + L"）。";
+std::wstring SaveFailureReason(SaveFailure failure) {
+    switch (failure) {
+    case SaveFailure::DiskFull: return L"磁盘已满。";
+    case SaveFailure::NoAccess: return L"没有在这个位置写入的权限。";
+    case SaveFailure::InUse: return L"便签文件正被另一个程序使用。";
+    case SaveFailure::Other: break;
     }
+    return L"便签文件或它所在的文件夹无法写入。";
 }
 
 }  // namespace note

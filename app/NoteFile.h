@@ -16,7 +16,7 @@ inline const char kNoteFileName[] = "内容.txt";
 std::string ProgramDirectory();
 // The program directory with 内容.txt appended, no separator between them.
 std::string NoteFilePath();
-std::wstring NoteFileWidePath();
+std::wstring NoteFilePathW();
 
 // The start gate of the program: true when this is the note's only copy; otherwise the running
 // copy has been asked to bring its note forward.
@@ -28,7 +28,9 @@ void SaveNoteAtClose();          // Closing (a close by the user): a failed save
 void SaveNote();                 // Destroying and the end of the session: a silent save
 void NoteChanged();              // the text box changed: the autosave waits for a pause
 
-// Why a changed note could not be saved, as the user reads it (Chinese, one sentence).
-std::wstring SaveFailureReason(DWORD error);
+// Why a changed note could not be saved.
+enum class SaveFailure { DiskFull, NoAccess, InUse, Other };
+// The reason as the user reads it (Chinese, one sentence).
+std::wstring SaveFailureReason(SaveFailure failure);
 
 }  // namespace note

@@ -42,7 +42,7 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 }  // namespace
 
-std::wstring ResolvedPath(const std::wstring& path) {
+std::wstring CanonicalPath(const std::wstring& path) {
     if (path.empty()) return path;
     const std::wstring full = FullPathOf(path);
     std::wstring resolved = FinalPathOf(full);
