@@ -335,6 +335,11 @@ TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersRetryWhichSavesOnceThe
     EXPECT_TRUE(note_.Running());
     EXPECT_EQ(ReadBytes(NotePath()), std::optional<std::string>(old));
     EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{"Note", "Note-filler", "Note内容.txt"}));
+    // Retry while the disk is still full: the save fails again and asks again.
+    PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    box = SaveFailedBox(L"磁盘已满");
+    ASSERT_NE(box, nullptr) << "Retry on a full disk did not ask again";
     // Room again: Retry saves and the close goes on.
     ASSERT_TRUE(DeleteFileA(filler.c_str()));
     PostMessageA(box, WM_COMMAND, IDRETRY, 0);

@@ -180,7 +180,10 @@ TEST_F(OneWriter, EachChangeRestartsTheWait) {
         EXPECT_FALSE(FileExists(scratch_->NotePath())) << "saved " << i + 1 << " s into the typing";
     }
     ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "xxxx"; }, 3000)) << OnDisk();
-    first_.Kill();
+    // Saved, the note counts as unchanged: closing it now keeps what another program wrote since.
+    ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "written elsewhere"));
+    CloseFirst();
+    EXPECT_EQ(OnDisk(), "written elsewhere");
 }
 
 TEST_F(OneWriter, ANoteJustOverTheSizeLimitStartsEmptyAndIsLeftAlone) {
