@@ -44,6 +44,7 @@ void Application::StartUp() {
 
 int Application::Run() {
     StartUp();
+    if (startGate_ && !startGate_()) return 0;
     if (table_.empty()) ReportRuntimeError("载入窗口模板数据段出错!", 0);
     if (!LoadWindow(table_.front().design.Name)) ReportRuntimeError("载入启动窗口失败", 0);
     loopStarted_ = true;
@@ -209,6 +210,10 @@ void Application::DestroyNow(Record& record) {
 
 void Application::OnDestroyRequest(HWND window) {
     Record* record = Find(window);
+    if (!record || !record->destroyPending) return;
+    RaiseEvent(window, window, Event::Closing);
+    // The handler may have run a modal box, in which anything could have happened to the window.
+    record = Find(window);
     if (record && record->destroyPending) DestroyNow(*record);
 }
 
@@ -237,6 +242,9 @@ void Application::OnCloseRequest(HWND window) {
     std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
     bool isStartWindow = record == &table_.front();
     if (canClose.has_value() && !*canClose && !isStartWindow) return;
+    RaiseEvent(window, window, Event::Closing);
+    record = Find(window);
+    if (!record) return;
     ReEnable(*record);
     DestroyWindow(window);
 }

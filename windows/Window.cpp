@@ -9,7 +9,7 @@
 namespace note {
 
 namespace {
-const char kWindowClass[] = "NoteFormWindow";
+constexpr const char* kWindowClass = Window::kClassName;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 

@@ -91,6 +91,11 @@ HWND FocusOf(HWND topLevel);
 HWND ActiveOf(HWND topLevel);
 std::string WindowText(HWND hwnd);  // WM_GETTEXT, which also reads another process's EDIT
 
+// A message box (dialog class #32770) of the process, once visible; null after the timeout.
+HWND WaitForMessageBox(const Process& process, DWORD timeoutMs = 5000);
+// All the static texts of a dialog, one after another, as UTF-16.
+std::wstring DialogTexts(HWND dialog);
+
 // Files.
 std::optional<std::string> ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::string& bytes);
