@@ -35,8 +35,9 @@ make_dir() {
 
 # The prefix ./run uses (same locale, same marker), made now so the first start from the menu is
 # quick. On a desktop the window manager must manage the note's window (Wine's Managed, which the
-# test session turns off), or the note gets no taskbar button. Wine's menu builder stays off, so
-# the prefix writes no menu entries of its own outside it.
+# test session turns off), or the note gets no taskbar button. Wine's menu builder is turned off
+# in the prefix, so neither making it nor starting the note writes menu entries or file types into
+# the user's own folders.
 ready_prefix() {
   (
     export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
@@ -47,6 +48,7 @@ ready_prefix() {
       wineboot -i
     fi
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f
+    wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f
     wineserver -w
     touch "$prefix/.note-ready"
   ) >"$home/install.log" 2>&1 || { cat "$home/install.log" >&2; exit 1; }
