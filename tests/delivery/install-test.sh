@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
-export HOME="$work/home" NOTE_HOME="$work/notes" NOTE_BUILD_DIR="$build"
+# A space in the note's home, so the entry's quoting is put to use.
+export HOME="$work/home" NOTE_HOME="$work/my notes" NOTE_BUILD_DIR="$build"
 unset XDG_DATA_HOME
 prefix="$NOTE_HOME/wineprefix"
 cleanup() {
@@ -17,7 +18,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 logs="$work/logs"
-snapshot() { (cd "$work" && find home notes -printf '%p %y %s\n' | sort && md5sum "notes/Note内容.txt"); }
+snapshot() { (cd "$work" && find home "my notes" -printf '%p %y %s\n' | sort && md5sum "my notes/Note内容.txt"); }
 
 mkdir -p "$HOME" "$NOTE_HOME" "$logs"
 printf '\xd6\xd0\xce\xc4 note\r\n' >"$NOTE_HOME/Note内容.txt"   # "中文 note" in GBK
@@ -68,6 +69,11 @@ assert px(size // 2, 0) == (121, 121, 0, 255), f'top centre {px(size // 2, 0)}'
 assert any(px(x, y) == (219, 219, 0, 255) for y in range(size) for x in range(size)), 'no yellow paper'
 PY
 done
+
+# A second install over a prefix that ./run has used, whose windows the test session leaves unmanaged.
+WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >"$logs/reg.log" 2>&1
+WINEPREFIX="$prefix" wineserver -w
+"$root/run" --install >"$logs/install2.log" 2>&1 || { cat "$logs/install2.log"; fail "a second ./run --install failed"; }
 
 exec_line=$(key Exec)
 for part in "WINEPREFIX=$prefix" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$NOTE_HOME/Note/note.exe"; do
