@@ -111,6 +111,8 @@ wait "$note_pid" && code=0 || code=$?
 [ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] || fail "the note file changed"
 
 "$root/run" --uninstall >"$logs/uninstall.log" 2>&1 || { cat "$logs/uninstall.log"; fail "./run --uninstall failed"; }
+[ -f "$NOTE_HOME/Note内容.txt" ] && [ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] \
+  || fail "uninstall removed or changed the note file"
 after=$(snapshot)
 [ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") || true; fail "uninstall did not leave HOME and NOTE_HOME as they were"; }
 echo "PASS: installed, started from the entry as $wm_class, closed, uninstalled; note kept"
