@@ -15,7 +15,8 @@ NOTE_BUILD_DIR=$build NOTE_DIST_DIR=$work/dist "$root/scripts/package.sh" >"$wor
   || { cat "$work/package.log"; fail "scripts/package.sh failed"; }
 zip="$work/dist/$name"
 [ -f "$zip" ] || fail "no $name in the output folder: $(ls "$work/dist")"
-grep -qF "$name" "$root/README.md" || fail "the README does not name $name"
+named=$(grep -oE 'vantrel-note-[^ `/]*-win32\.zip' "$root/README.md" | sort -u | tr '\n' ' ')
+[ "$named" = "$name " ] || fail "the README names '$named', not just $name"
 
 # Exactly the program and the read-me, the read-me's name stored in GBK for Chinese Windows.
 python3 - "$zip" <<'PY' || fail "the zip's entries are not as a Chinese Windows reads them"
