@@ -49,7 +49,9 @@ ready_prefix() {
     fi
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f
     wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f
-    wineserver -w
+    # The registry reaches the disk when the server ends; a note open in the prefix keeps it up,
+    # and the server then saves it later by itself, so the wait has a bound.
+    timeout 30 wineserver -w || true
     touch "$prefix/.note-ready"
   ) >"$home/install.log" 2>&1 || { cat "$home/install.log" >&2; exit 1; }
   rm -f "$home/install.log"
