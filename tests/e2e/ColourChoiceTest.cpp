@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/driver/Driver.h"
@@ -72,18 +73,22 @@ protected:
         r.bottom = r.top + 60;
         return Grab(r);
     }
+    // Ink pixels of the shot that are blends of the colour with the background rather than of any
+    // of the other colours: text drawn in that colour has nearly all its ink counted.
+    static int InkInColour(const Shot& shot, COLORREF back, COLORREF colour,
+                           const std::vector<COLORREF>& others) {
+        int n = 0;
+        for (COLORREF c : shot.pixels) {
+            if (!IsInk(c, back)) continue;
+            bool nearest = true;
+            for (COLORREF o : others)
+                nearest = nearest && DistanceToBlend(c, back, colour) < DistanceToBlend(c, back, o);
+            n += nearest ? 1 : 0;
+        }
+        return n;
+    }
     COLORREF Paper() { return ClientPixel(window_, 3, 100); }
     COLORREF TextBoxBack() { return ClientPixel(window_, 150, 150); }
-
-    // A point inside the palette's cell of that colour, on the screen.
-    static std::optional<POINT> CellOf(HWND palette, COLORREF colour) {
-        RECT r = WindowRect(palette);
-        Shot shot = Grab(r);
-        for (int y = 0; y + 3 < shot.height; ++y)
-            for (int x = 0; x + 3 < shot.width; ++x)
-                if (shot.At(x, y) == colour && shot.At(x + 3, y + 3) == colour) return POINT{r.left + x + 3, r.top + y + 3};
-        return std::nullopt;
-    }
 
     Scratch scratch_;
     Process note_;
@@ -99,9 +104,10 @@ TEST_F(ColourChoice, BothPickedOneApplied) {
         COLORREF upper, lower;
         POINT button;
         COLORREF back, text;  // of the paper and the text box, and of the text, afterwards
+        std::vector<COLORREF> notText;
     } cases[] = {
-        {"upper 修改", kRed, kBlue, kUpperButton, kRed, kBlack},
-        {"lower 修改", kGreen, kBlue, kLowerButton, kRed, kBlue},
+        {"upper 修改", kRed, kBlue, kUpperButton, kRed, kBlack, {kBlue}},
+        {"lower 修改", kGreen, kBlue, kLowerButton, kRed, kBlue, {kBlack, kGreen}},
     };
     for (const auto& c : cases) {
         ASSERT_NE(OpenColourWindow(), nullptr) << c.which;
@@ -114,8 +120,7 @@ TEST_F(ColourChoice, BothPickedOneApplied) {
         const Shot ink = TextInk();
         const int inked = InkOf(ink, c.back).pixels;
         ASSERT_GT(inked, 50) << c.which << ": the text is on the screen";
-        const COLORREF other = c.text == kBlue ? kBlack : kBlue;
-        EXPECT_GT(InkNearer(ink, c.back, c.text, other), inked * 3 / 4) << c.which << ": the text's colour";
+        EXPECT_GT(InkInColour(ink, c.back, c.text, c.notText), inked * 3 / 4) << c.which << ": the text's colour";
         ASSERT_TRUE(note_.Running()) << c.which;
     }
 }
@@ -132,13 +137,13 @@ TEST_F(ColourChoice, TheFontDialogKeepsItsOwnColourAfterTheColourWindowChangedTh
     Shot red = TextInk();
     const int inked = InkOf(red, kTextBoxYellow).pixels;
     ASSERT_GT(inked, 50) << "the text is on the screen";
-    ASSERT_GT(InkNearer(red, kTextBoxYellow, kRed, kBlue), inked * 3 / 4) << "the text is red";
+    ASSERT_GT(InkInColour(red, kTextBoxYellow, kRed, {kBlue, kBlack}), inked * 3 / 4) << "the text is red";
 
     ASSERT_NE(OpenColourWindow(), nullptr);
     ASSERT_TRUE(Pick(kLowerPicker, kBlue));
     ASSERT_TRUE(Apply(kLowerButton));
     Shot blue = TextInk();
-    EXPECT_GT(InkNearer(blue, kTextBoxYellow, kBlue, kRed), InkOf(blue, kTextBoxYellow).pixels * 3 / 4)
+    EXPECT_GT(InkInColour(blue, kTextBoxYellow, kBlue, {kRed, kBlack}), InkOf(blue, kTextBoxYellow).pixels * 3 / 4)
         << "the colour window made the text blue";
 
     dialog = OpenFontDialog();
@@ -148,7 +153,8 @@ TEST_F(ColourChoice, TheFontDialogKeepsItsOwnColourAfterTheColourWindowChangedTh
     Shot again = TextInk();
     const int inkedAgain = InkOf(again, kTextBoxYellow).pixels;
     ASSERT_GT(inkedAgain, 50);
-    EXPECT_GT(InkNearer(again, kTextBoxYellow, kRed, kBlue), inkedAgain * 3 / 4) << "OK made the text red again";
+    EXPECT_GT(InkInColour(again, kTextBoxYellow, kRed, {kBlue, kBlack}), inkedAgain * 3 / 4)
+        << "OK made the text red again";
 }
 
 }  // namespace
