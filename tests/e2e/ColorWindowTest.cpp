@@ -218,16 +218,6 @@ TEST_F(ColorWindow, AWholeRunLeavesNothingForTheNextRunButTheText) {
 namespace note::e2e {
 namespace {
 
-// A point inside the palette's cell of that colour, on the screen.
-std::optional<POINT> CellOf(HWND palette, COLORREF colour) {
-    RECT r = WindowRect(palette);
-    Shot shot = Grab(r);
-    for (int y = 0; y + 3 < shot.height; ++y)
-        for (int x = 0; x + 3 < shot.width; ++x)
-            if (shot.At(x, y) == colour && shot.At(x + 3, y + 3) == colour) return POINT{r.left + x + 3, r.top + y + 3};
-    return std::nullopt;
-}
-
 // A colour chosen in both pickers and then the window closed without "修改": nothing changes.
 TEST_F(ColorWindow, ColoursChosenAndThenClosedWithoutApplyingChangeNothing) {
     const struct {
