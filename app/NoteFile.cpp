@@ -22,11 +22,15 @@ std::string ProgramDirectory() { return Application::Current().ProgramDirectory(
 
 std::string NoteFilePath() { return ProgramDirectory() + kNoteFileName; }
 
+std::wstring NoteFilePathW() { return Application::Current().ProgramDirectoryW() + kNoteFileNameW; }
+
 void LoadNote() {
     std::string text;
     ReadStatus status;
     {
-        FileContent content = ReadFileContent(NoteFilePath());
+        const std::wstring path = NoteFilePathW();
+        RecoverMissingFile(path);  // a save cut short before a new note got its name
+        FileContent content = ReadFileContent(path);
         status = content.Status;
         text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
     }
@@ -36,7 +40,7 @@ void LoadNote() {
 }
 
 void SaveNote() {
-    const std::string path = NoteFilePath();
+    const std::wstring path = NoteFilePathW();
     EditBox& box = NoteText();
     Bytes bytes;
     if (!box.Modified()) {
