@@ -144,8 +144,10 @@ ScratchFolder::ScratchFolder(const std::wstring& parent) {
         base.assign(temp, length);
         if (!base.empty() && base.back() == L'\\') base.pop_back();
     }
-    path_ = base + L"\\note-scratch-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-    CreateDirectoryW(path_.c_str(), nullptr);
+    // Process ids come round again under Wine: a folder left by an earlier run is never reused.
+    do {
+        path_ = base + L"\\note-scratch-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    } while (!CreateDirectoryW(path_.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 ScratchFolder::~ScratchFolder() {
