@@ -119,8 +119,7 @@ bool RunHostShell(const std::string& command, unsigned timeoutMs) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    // No handles to close: Wine hands back none that are valid for a host program.
     DWORD start = GetTickCount();
     while (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (GetTickCount() - start > timeoutMs) return false;
