@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "app/FileHandle.h"
 #include "app/ProgramPath.h"
 
@@ -44,15 +46,46 @@ std::wstring FolderPart(const std::wstring& path) {
 }
 
 namespace {
-// The folder part resolved, ending in a backslash; empty when it cannot be opened.
-std::wstring ResolvedFolder(const std::wstring& folder) {
-    // "D:\a\" opens as "D:\a"; "C:" and "" as the current folder of the drive or the process.
+// A folder part as a path that opens: "D:\\a\\" as "D:\\a"; "C:" and "" as the current folder of
+// the drive or the process.
+std::wstring OpenableFolder(const std::wstring& folder) {
     std::wstring openable = folder;
     if (openable.size() > 3 && openable.back() == L'\\') openable.pop_back();
     else if (openable.empty() || openable.back() == L':') openable += L".";
-    std::wstring resolved = FinalPath(openable);
+    return openable;
+}
+
+// The folder part resolved, ending in a backslash; empty when it cannot be opened.
+std::wstring ResolvedFolder(const std::wstring& folder) {
+    std::wstring resolved = FinalPath(OpenableFolder(folder));
     if (!resolved.empty() && resolved.back() != L'\\') resolved += L'\\';
     return resolved;
+}
+
+// Where a path leads, links followed: its volume and its name there. GetFinalPathNameByHandleW
+// fails under Wine once the result passes MAX_PATH; the name on the volume has no such limit.
+struct Whereabouts {
+    DWORD volume = 0;
+    std::wstring name;
+};
+bool WhereaboutsOf(const std::wstring& path, Whereabouts& where) {
+    FileHandle file(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return false;
+    where.volume = information.dwVolumeSerialNumber;
+    std::vector<DWORD> buffer(1024);  // DWORDs keep FILE_NAME_INFO aligned
+    for (;;) {
+        auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+        const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(DWORD));
+        if (GetFileInformationByHandleEx(file.Get(), FileNameInfo, name, bytes)) {
+            where.name.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
+            return true;
+        }
+        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 65536) return false;
+        buffer.resize(buffer.size() * 2);
+    }
 }
 }  // namespace
 
@@ -72,9 +105,10 @@ bool IsPlainFile(const std::wstring& path) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     // Wine reports a link to a file with the attributes of that file: only where it leads tells.
     const std::wstring folder = FolderPart(path);
-    const std::wstring final = FinalPath(path);
-    const std::wstring resolvedFolder = ResolvedFolder(folder);
-    return !final.empty() && !resolvedFolder.empty() && SameText(final, resolvedFolder + path.substr(folder.size()));
+    Whereabouts file, inFolder;
+    if (!WhereaboutsOf(path, file) || !WhereaboutsOf(OpenableFolder(folder), inFolder)) return false;
+    if (inFolder.name.empty() || inFolder.name.back() != L'\\') inFolder.name += L'\\';
+    return file.volume == inFolder.volume && SameText(file.name, inFolder.name + path.substr(folder.size()));
 }
 
 }  // namespace note

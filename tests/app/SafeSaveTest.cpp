@@ -13,6 +13,7 @@
 
 #include "app/ResolvedPath.h"
 #include "app/SafeSave.h"
+#include "app/WholeFile.h"
 #include "tests/support/Folders.h"
 
 namespace note {
@@ -353,6 +354,29 @@ TEST_F(SafeSave, AReadOnlyFolderWithAWritableNoteStillSavesForAnOrdinaryUser) {
     ASSERT_TRUE(SetFileAttributesW(note_.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(Save(note_, "frozen"), SaveResult::ReadOnly);
     EXPECT_EQ(Content(note_), "new in place");
+}
+
+TEST_F(SafeSave, ANoteOverTwoHundredSixtyCharactersIsSavedReadAndRecovered) {
+    std::wstring folder = dir_.Path();
+    for (int i = 0; i < 5; ++i) {
+        folder += L"\\" + std::wstring(50, static_cast<wchar_t>(0x4E00 + i));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    }
+    const std::wstring note = folder + L"\\\u5185\u5bb9.txt";
+    ASSERT_GT(note.size(), 260u);
+    ASSERT_EQ(Save(note, "long"), SaveResult::Saved);
+    EXPECT_EQ(test::GetFile(L"\\\\?\\" + note).value_or("<missing>"), "long");
+    FileContent read = ReadFileContent(note);
+    EXPECT_EQ(read.Status, ReadStatus::Read);
+    EXPECT_EQ(BytesToText(read.Buffer.Data.get(), read.Buffer.Size), "long");
+
+    ASSERT_TRUE(DeleteFileW((L"\\\\?\\" + note).c_str()));
+    Put(L"\\\\?\\" + note + L".1A.whole", "recovered");
+    EXPECT_TRUE(RecoverMissingFile(note));
+    EXPECT_EQ(test::GetFile(L"\\\\?\\" + note).value_or("<missing>"), "recovered");
+    Put(L"\\\\?\\" + note + L".2B.part", "left over");
+    ASSERT_EQ(Save(note, "again"), SaveResult::Saved);
+    EXPECT_EQ(test::NamesIn(L"\\\\?\\" + folder), std::vector<std::wstring>{L"\u5185\u5bb9.txt"});
 }
 
 TEST(SaveResultFor, NamesTheReasonAUserCanActOn) {
