@@ -38,7 +38,9 @@ Application* Application::Instance() { return g_application; }
 void Application::StartUp() {
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     path_ = SplitProgramPath(ModuleFileName());
-    SetCurrentDirectoryA(path_.Directory.c_str());
+    // The wide path names the folder on every code page; the ANSI one may not.
+    pathW_ = SplitProgramPathW(ModuleFileNameW());
+    SetCurrentDirectoryW(LongPathForm(pathW_.Directory).c_str());
     hiddenOwner_ = CreateHiddenOwner();
 }
 

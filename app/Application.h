@@ -48,6 +48,8 @@ public:
 
     const std::string& ProgramDirectory() const { return path_.Directory; }
     const std::string& ProgramFileName() const { return path_.FileName; }
+    // The program directory in UTF-16, for every file call on it and the note beside it.
+    const std::wstring& ProgramDirectoryW() const { return pathW_.Directory; }
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
     // The live window of a loaded window, or null.
     HWND WindowHandle(const std::string& name) const;
@@ -87,6 +89,7 @@ private:
 
     std::vector<Record> table_;
     ProgramPath path_;
+    ProgramPathW pathW_;
     HWND hiddenOwner_ = nullptr;
     Record* modalWindow_ = nullptr;
     bool loopStarted_ = false;

@@ -16,9 +16,9 @@ constexpr UINT_PTR kAutosaveTimer = 1;
 // at most this much typing.
 constexpr UINT kAutosaveDelayMs = 2000;
 
-enum class SaveResult { NothingToSave, Saved, ReadOnly, Failed };
+enum class Outcome { NothingToSave, Saved, ReadOnly, Failed };
 struct SaveAttempt {
-    SaveResult result = SaveResult::NothingToSave;
+    Outcome result = Outcome::NothingToSave;
     SaveFailure failure = SaveFailure::Other;
 };
 
@@ -39,33 +39,14 @@ void CreateMissingNote() {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
-bool IsReadOnlyFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// What stopped a save, from the last error and, for a write cut short (which sets none), the room
-// left beside the note.
-SaveFailure FailureOf(DWORD error, size_t bytes) {
-    switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return SaveFailure::DiskFull;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_NETWORK_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return SaveFailure::NoAccess;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE: return SaveFailure::InUse;
-    default: break;
+// What stopped a save, as the user is told it.
+SaveFailure FailureOf(SaveResult result) {
+    switch (result) {
+    case SaveResult::DiskFull: return SaveFailure::DiskFull;
+    case SaveResult::NoAccess: return SaveFailure::NoAccess;
+    case SaveResult::InUse: return SaveFailure::InUse;
+    default: return SaveFailure::Other;
     }
-    std::wstring folder = NoteFilePathW();
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    ULARGE_INTEGER available{};
-    if (!folder.empty() && GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) &&
-        available.QuadPart <= bytes)
-        return SaveFailure::DiskFull;
-    return SaveFailure::Other;
 }
 
 // Saves the text box when the user changed it since it was loaded or last saved; it then counts
@@ -77,18 +58,16 @@ SaveAttempt SaveIfChanged() {
         g_missingAtLoad = false;
         return {};
     }
-    const std::string path = NoteFilePath();
     const Bytes bytes = TextToBytes(box.Content());
-    SetLastError(ERROR_SUCCESS);
-    if (WriteWholeFile(path, {bytes})) {
+    const SaveResult result = SaveWholeFile(NoteFilePathW(), {bytes});
+    if (result == SaveResult::Saved) {
         box.SetModified(false);
         g_missingAtLoad = false;
-        return {SaveResult::Saved};
+        return {Outcome::Saved};
     }
-    DWORD error = GetLastError();
     // A read-only note is a deliberate freeze: its save fails without a word.
-    if (IsReadOnlyFile(path)) return {SaveResult::ReadOnly};
-    return {SaveResult::Failed, FailureOf(error, bytes.size())};
+    if (result == SaveResult::ReadOnly) return {Outcome::ReadOnly};
+    return {Outcome::Failed, FailureOf(result)};
 }
 
 void CALLBACK AutosaveDue(HWND window, UINT, UINT_PTR timer, DWORD) {
@@ -106,7 +85,7 @@ std::string ProgramDirectory() { return Application::Current().ProgramDirectory(
 
 std::string NoteFilePath() { return ProgramDirectory() + kNoteFileName; }
 
-std::wstring NoteFilePathW() { return Widened(ProgramDirectory()) + L"\u5185\u5bb9.txt"; }
+std::wstring NoteFilePathW() { return Application::Current().ProgramDirectoryW() + kNoteFileNameW; }
 
 bool ClaimNote(SingleInstance& instance) {
     const std::string windowClass = Window::kClassName;
@@ -118,7 +97,9 @@ void LoadNote() {
     std::string text;
     ReadStatus status;
     {
-        FileContent content = ReadFileContent(NoteFilePath());
+        const std::wstring path = NoteFilePathW();
+        RecoverMissingFile(path);  // a save cut short before a new note got its name
+        FileContent content = ReadFileContent(path);
         status = content.Status;
         text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
     }
@@ -138,7 +119,7 @@ void SaveNoteAtClose() {
     KillTimer(window, kAutosaveTimer);
     for (;;) {
         SaveAttempt attempt = SaveIfChanged();
-        if (attempt.result != SaveResult::Failed) return;
+        if (attempt.result != Outcome::Failed) return;
         const std::wstring text = L"便签未能保存。\n\n原因：" + SaveFailureReason(attempt.failure) + L"\n\n文件：" +
                                   NoteFilePathW() +
                                   L"\n\n“重试”再保存一次；“取消”关闭便签，这次的修改不会保存。";

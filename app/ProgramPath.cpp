@@ -4,6 +4,13 @@
 
 namespace note {
 
+namespace {
+// Below this length every file call takes a plain path; CreateDirectoryW stops 12 short of MAX_PATH.
+constexpr size_t kPlainPathLimit = MAX_PATH - 12;
+// The longest path the wide calls take at all.
+constexpr size_t kLongestPath = 32767;
+}  // namespace
+
 ProgramPath SplitProgramPath(const std::string& fullPath) {
     size_t lastSeparator = std::string::npos;
     for (size_t i = 0; i < fullPath.size(); ++i) {
@@ -29,6 +36,34 @@ std::string ModuleFileName() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+ProgramPathW SplitProgramPathW(const std::wstring& fullPath) {
+    size_t lastSeparator = fullPath.rfind(L'\\');
+    if (lastSeparator == std::wstring::npos) return {std::wstring(), fullPath};
+    return {fullPath.substr(0, lastSeparator), fullPath.substr(lastSeparator + 1)};
+}
+
+std::wstring ModuleFileNameW() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        if (buffer.size() > kLongestPath) return std::wstring();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring LongPathForm(const std::wstring& path) {
+    if (path.size() < kPlainPathLimit) return path;
+    if (path.compare(0, 4, L"\\\\?\\") == 0 || path.compare(0, 4, L"\\\\.\\") == 0) return path;
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + path;
+    if (path.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;  // relative: the prefix would take it literally
 }
 
 }  // namespace note

@@ -12,7 +12,20 @@ struct ProgramPath {
 // Splits at the last backslash that is not the trail byte of a double-byte character.
 ProgramPath SplitProgramPath(const std::string& fullPath);
 
-// The executable's full path, however long (the buffer grows until nothing is cut off).
+// The executable's full path in the ANSI code page, however long (the buffer grows until nothing
+// is cut off).
 std::string ModuleFileName();
+
+// The same in UTF-16, which names every folder whatever the ANSI code page can spell.
+struct ProgramPathW {
+    std::wstring Directory;  // never ends in a backslash; L"C:" for a program at a drive root
+    std::wstring FileName;
+};
+ProgramPathW SplitProgramPathW(const std::wstring& fullPath);
+std::wstring ModuleFileNameW();
+
+// The path as the wide file calls take it: an absolute path too long for the plain form gets the
+// \\?\ prefix (\\?\UNC\ for a share); short, relative and already prefixed paths stay as they are.
+std::wstring LongPathForm(const std::wstring& path);
 
 }  // namespace note

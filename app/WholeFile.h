@@ -2,13 +2,12 @@
 // Whole-file reading and writing, and the conversions between texts and byte buffers.
 #include <windows.h>
 
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/NoteLimit.h"
+#include "app/SafeSave.h"
 #include "controls/StoredFont.h"
 
 namespace note {
@@ -31,19 +30,15 @@ struct FileContent {
     FileBuffer Buffer;
 };
 
-FileContent ReadFileContent(const std::string& path);
+FileContent ReadFileContent(const std::wstring& path);
 // The whole file, or the empty buffer when it is missing or cannot be read.
-Bytes ReadWholeFile(const std::string& path);
+Bytes ReadWholeFile(const std::wstring& path);
 // One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their
 // number), or nothing on a read error or when the buffer cannot be allocated.
 std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length);
 
-// Writes the buffers in order into a new file beside `path`, then puts it in place of `path` in
-// one step. False, with `path` left as it was and no new file left behind, when any step fails,
-// also when `path` is read-only or held open by another program.
-bool WriteWholeFile(const std::string& path, std::initializer_list<std::reference_wrapper<const Bytes>> buffers);
-// Where WriteWholeFile writes before the replacement: in the same directory as `path`.
-std::string TemporaryPathFor(const std::string& path);
+// SaveWholeFile (app/SafeSave.h) without the reason: true when the file was saved.
+bool WriteWholeFile(const std::wstring& path, ByteBuffers buffers);
 
 // The bytes up to the first zero byte.
 std::string BytesToText(const unsigned char* bytes, size_t size);

@@ -3,16 +3,24 @@
 # prefix with the Chinese locale (ANSI code page 936), and a persistent wineserver. Everything it
 # starts is ended by process id when the command ends, passes, fails or is interrupted.
 # With NOTE_USE_DISPLAY=1 and a DISPLAY set, the user's display is used instead of Xvfb.
+# With NOTE_CODEPAGE=1252 the session is a Western one instead (a prefix of its own: a prefix keeps
+# the code page it was made with), and may run inside another session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOTE_BUILD_DIR:-$root/build}
-logs="$build/logs"
+codepage=${NOTE_CODEPAGE:-936}
+case "$codepage" in
+  936) variant="" locale=zh_CN.UTF-8 ;;
+  1252) variant="-cp1252" locale=C.UTF-8 ;;
+  *) echo "wine-session.sh: no locale known for code page $codepage" >&2; exit 2 ;;
+esac
+logs="$build/logs$variant"
 mkdir -p "$logs"
 
-export WINEPREFIX=${NOTE_WINEPREFIX:-$build/wineprefix}
+export WINEPREFIX=${NOTE_WINEPREFIX:-$build/wineprefix$variant}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export LANG=$locale LC_ALL=$locale
 export WINEARCH=win32
 
 xvfb_pid=""
@@ -27,7 +35,9 @@ trap 'exit 130' INT TERM
 
 # As root: a small file system of its own that tests may fill, to see what a full disk does to a
 # save. Its Wine path is in NOTE_TMPFS; without it those tests skip.
-if [ "$(id -u)" = 0 ]; then
+# Only the main session has it: a second one inside it leaves the first one's mount alone.
+unset NOTE_TMPFS
+if [ "$(id -u)" = 0 ] && [ -z "$variant" ]; then
   mkdir -p "$build/tmpfs"
   if mountpoint -q "$build/tmpfs"; then umount "$build/tmpfs" 2>/dev/null || true; fi
   if mount -t tmpfs -o size=4m notetmpfs "$build/tmpfs" 2>/dev/null; then

@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,44 +41,21 @@ TEST(TextToBytes, GivesTheBytesBeforeTheTerminatingZero) {
 
 class WholeFile : public testing::Test {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        static int counter = 0;
-        dir_ = std::string(temp) + "note-wholefile-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(++counter);
-        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
-        path_ = dir_ + "\\note.txt";
-    }
-    void TearDown() override { test::RemoveTree(dir_); }
+    void SetUp() override { path_ = dir_.Path() + L"\\note.txt"; }
 
-    static void Put(const std::string& path, const std::string& bytes) {
-        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-        CloseHandle(f);
-    }
-    // Read independently of the code under test, sharing everything.
-    static std::string Get(const std::string& path) {
-        HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-        if (f == INVALID_HANDLE_VALUE) return "<missing>";
-        std::string bytes;
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-        CloseHandle(f);
-        return bytes;
-    }
-    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    static void Put(const std::wstring& path, const std::string& bytes) { ASSERT_TRUE(test::PutFile(path, bytes)); }
+    static std::string Get(const std::wstring& path) { return test::GetFile(path).value_or("<missing>"); }
+    static bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
     std::string AllBytes() const {
         std::string all;
         for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
         return all + std::string(1, '\0') + "after zero";
     }
+    // Nothing but these names in the folder: no temporary file left behind.
+    std::vector<std::wstring> Left() const { return test::NamesIn(dir_.Path()); }
 
-    std::string dir_, path_;
+    test::ScratchFolder dir_;
+    std::wstring path_;
 };
 
 TEST_F(WholeFile, ReadsEveryByteOfTheFile) {
@@ -88,19 +67,19 @@ TEST_F(WholeFile, ReadsEveryByteOfTheFile) {
 }
 
 TEST_F(WholeFile, ReadTellsMissingFromUnreadable) {
-    Put(path_ + ".empty", "");
-    CreateDirectoryA((dir_ + "\\sub").c_str(), nullptr);
+    Put(path_ + L".empty", "");
+    CreateDirectoryW((dir_.Path() + L"\\sub").c_str(), nullptr);
     struct Case {
         const char* name;
-        std::string path;
+        std::wstring path;
         ReadStatus status;
     };
     const Case cases[] = {
-        {"empty path", "", ReadStatus::Missing},
-        {"missing file", dir_ + "\\none.txt", ReadStatus::Missing},
-        {"missing directory", dir_ + "\\none\\note.txt", ReadStatus::Missing},
-        {"zero-length file", path_ + ".empty", ReadStatus::Read},
-        {"a directory", dir_ + "\\sub", ReadStatus::Unreadable},
+        {"empty path", L"", ReadStatus::Missing},
+        {"missing file", dir_.Path() + L"\\none.txt", ReadStatus::Missing},
+        {"missing directory", dir_.Path() + L"\\none\\note.txt", ReadStatus::Missing},
+        {"zero-length file", path_ + L".empty", ReadStatus::Read},
+        {"a directory", dir_.Path() + L"\\sub", ReadStatus::Unreadable},
     };
     for (const Case& c : cases) {
         FileContent content = ReadFileContent(c.path);
@@ -111,19 +90,19 @@ TEST_F(WholeFile, ReadTellsMissingFromUnreadable) {
 
 TEST_F(WholeFile, AFileOpenForWritingElsewhereIsUnreadableButOneOpenForReadingIsNot) {
     Put(path_, "old");
-    HANDLE reader = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE reader = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadWholeFile(path_), B("old"));
     CloseHandle(reader);
 
     // Write access held elsewhere, even with all sharing: reading denies others write access.
-    HANDLE writer = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE writer = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
     CloseHandle(writer);
 
-    HANDLE exclusive = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE exclusive = CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
     CloseHandle(exclusive);
@@ -131,7 +110,7 @@ TEST_F(WholeFile, AFileOpenForWritingElsewhereIsUnreadableButOneOpenForReadingIs
 
 TEST_F(WholeFile, AFileOverTheSizeLimitIsUnreadable) {
     // Sparse on the host's file system: nothing of this size is written.
-    HANDLE f = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE f = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(kLargestReadableFile) + 1;
@@ -145,7 +124,7 @@ TEST_F(WholeFile, AFileOverTheSizeLimitIsUnreadable) {
 
 TEST_F(WholeFile, AShortReadGivesOnlyTheBytesThatArrived) {
     Put(path_, "12345");
-    HANDLE f = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     std::optional<FileBuffer> got = ReadOnce(f, 64);
     CloseHandle(f);
@@ -153,7 +132,7 @@ TEST_F(WholeFile, AShortReadGivesOnlyTheBytesThatArrived) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(got->Data.get()), got->Size), "12345");
 
     // A read error is no read at all, not an empty success.
-    HANDLE writeOnly = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE writeOnly = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writeOnly, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(ReadOnce(writeOnly, 5).has_value());
     CloseHandle(writeOnly);
@@ -164,11 +143,11 @@ TEST_F(WholeFile, WritesTheBuffersInOrderAndReplacesTheOldContentWhole) {
     Bytes first = B("one "), none, second = B("two\r\n");
     EXPECT_TRUE(WriteWholeFile(path_, {first, none, second}));
     EXPECT_EQ(Get(path_), "one two\r\n");
-    EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+    EXPECT_EQ(Left(), std::vector<std::wstring>{L"note.txt"});
 
     const Bytes all = B(AllBytes());
-    EXPECT_TRUE(WriteWholeFile(path_ + ".new", {all}));
-    EXPECT_EQ(Get(path_ + ".new"), AllBytes());
+    EXPECT_TRUE(WriteWholeFile(path_ + L".new", {all}));
+    EXPECT_EQ(Get(path_ + L".new"), AllBytes());
 }
 
 TEST_F(WholeFile, AnEmptyNoteIsAFileOfLengthZeroNeverNoFile) {
@@ -177,43 +156,45 @@ TEST_F(WholeFile, AnEmptyNoteIsAFileOfLengthZeroNeverNoFile) {
     EXPECT_TRUE(WriteWholeFile(path_, {empty}));
     EXPECT_TRUE(Exists(path_));
     EXPECT_EQ(Get(path_), "");
-    const std::string fresh = dir_ + "\\fresh.txt";
+    const std::wstring fresh = dir_.Path() + L"\\fresh.txt";
     EXPECT_TRUE(WriteWholeFile(fresh, {empty}));
     EXPECT_TRUE(Exists(fresh));
     EXPECT_EQ(Get(fresh), "");
 }
 
 TEST_F(WholeFile, ReplacingKeepsTheOldFilesAttributes) {
-    Put(path_, "old");
-    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    ASSERT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << "hidden did not stick";
-    ASSERT_TRUE(WriteWholeFile(path_, {kNew}));
-    EXPECT_EQ(Get(path_), "new");
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
-        GTEST_SKIP() << "Wine's ReplaceFileA gives the file the replacement's attributes; Windows keeps the old ones";
-    EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    for (DWORD kept : {DWORD(FILE_ATTRIBUTE_HIDDEN), DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)}) {
+        Put(path_, "old");
+        ASSERT_TRUE(SetFileAttributesW(path_.c_str(), kept));
+        ASSERT_EQ(GetFileAttributesW(path_.c_str()) & kept, kept) << "the attributes did not stick";
+        ASSERT_TRUE(WriteWholeFile(path_, {kNew}));
+        EXPECT_EQ(Get(path_), "new");
+        EXPECT_EQ(GetFileAttributesW(path_.c_str()) & kept, kept) << kept;
+        SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST_F(WholeFile, NothingIsWrittenWhereThePathCannotBeWritten) {
     Bytes note = B("new");
-    EXPECT_FALSE(WriteWholeFile("", {note}));
-    const std::string inMissingDir = dir_ + "\\none\\note.txt";
-    EXPECT_FALSE(WriteWholeFile(inMissingDir, {note}));
-    EXPECT_FALSE(Exists(dir_ + "\\none"));
-    const std::string directory = dir_ + "\\sub";
-    ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
-    EXPECT_FALSE(WriteWholeFile(directory, {note}));
-    EXPECT_NE(GetFileAttributesA(directory.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-    EXPECT_FALSE(Exists(TemporaryPathFor(directory)));
+    EXPECT_EQ(SaveWholeFile(L"", {note}), SaveResult::Failed);
+    const std::wstring inMissingDir = dir_.Path() + L"\\none\\note.txt";
+    EXPECT_EQ(SaveWholeFile(inMissingDir, {note}), SaveResult::Failed);
+    EXPECT_FALSE(Exists(dir_.Path() + L"\\none"));
+    const std::wstring directory = dir_.Path() + L"\\sub";
+    ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+    EXPECT_EQ(SaveWholeFile(directory, {note}), SaveResult::Failed);
+    EXPECT_NE(GetFileAttributesW(directory.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(Left(), std::vector<std::wstring>{L"sub"});
+    EXPECT_TRUE(test::NamesIn(directory).empty());
 }
 
 TEST_F(WholeFile, AReadOnlyFileIsNotChanged) {
     Put(path_, "old");
-    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(WriteWholeFile(path_, {kNew}));
+    ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(SaveWholeFile(path_, {kNew}), SaveResult::ReadOnly);
     EXPECT_EQ(Get(path_), "old");
-    EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+    EXPECT_NE(GetFileAttributesW(path_.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Left(), std::vector<std::wstring>{L"note.txt"});
 }
 
 TEST_F(WholeFile, AFileHeldOpenElsewhereIsNotChanged) {
@@ -229,30 +210,29 @@ TEST_F(WholeFile, AFileHeldOpenElsewhereIsNotChanged) {
     };
     for (const Case& c : cases) {
         Put(path_, "old");
-        HANDLE holder = CreateFileA(path_.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE holder = CreateFileW(path_.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.name;
-        EXPECT_FALSE(WriteWholeFile(path_, {kNew})) << c.name;
+        EXPECT_EQ(SaveWholeFile(path_, {kNew}), SaveResult::InUse) << c.name;
         CloseHandle(holder);
         EXPECT_EQ(Get(path_), "old") << c.name;
-        EXPECT_FALSE(Exists(TemporaryPathFor(path_))) << c.name;
+        EXPECT_EQ(Left(), std::vector<std::wstring>{L"note.txt"}) << c.name;
     }
 }
 
 TEST_F(WholeFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
     const char* tmpfs = std::getenv("NOTE_TMPFS");
     if (!tmpfs || !*tmpfs) GTEST_SKIP() << "NOTE_TMPFS is not set: no small file system to fill";
-    const std::string dir = std::string(tmpfs) + "\\unit-" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-    const std::string path = dir + "\\note.txt";
+    std::wstring parent(tmpfs, tmpfs + std::strlen(tmpfs));  // an ASCII path
+    test::ScratchFolder dir(parent);
+    const std::wstring path = dir.Path() + L"\\note.txt";
     const std::string old = "old note\r\n";
     Put(path, old);
     ULARGE_INTEGER freeBytes{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &freeBytes, nullptr, nullptr));
+    ASSERT_TRUE(GetDiskFreeSpaceExW(dir.Path().c_str(), &freeBytes, nullptr, nullptr));
     Bytes tooLarge(static_cast<size_t>(freeBytes.QuadPart) + (1 << 20), 'n');
-    EXPECT_FALSE(WriteWholeFile(path, {tooLarge}));
+    EXPECT_EQ(SaveWholeFile(path, {tooLarge}), SaveResult::DiskFull);
     EXPECT_EQ(Get(path), old);
-    EXPECT_FALSE(Exists(TemporaryPathFor(path)));
-    test::RemoveTree(dir);
+    EXPECT_EQ(test::NamesIn(dir.Path()), std::vector<std::wstring>{L"note.txt"});
 }
 
 }  // namespace

@@ -35,5 +35,53 @@ TEST(ModuleFileName, NamesThisExecutable) {
     EXPECT_EQ(path.substr(path.size() - 4), ".exe");
 }
 
+TEST(SplitProgramPathW, SplitsAtTheLastBackslash) {
+    struct Case {
+        const char* why;
+        std::wstring full, directory, file;
+    };
+    const Case cases[] = {
+        {"ordinary path", L"D:\\Tools\\Note\\note.exe", L"D:\\Tools\\Note", L"note.exe"},
+        {"drive root keeps no backslash", L"C:\\note.exe", L"C:", L"note.exe"},
+        {"no backslash at all", L"note.exe", L"", L"note.exe"},
+        // In UTF-16 no character has a 0x5C unit but the backslash itself.
+        {"Chinese and Greek folders", L"D:\\\u4fbf\u7b7e\\\u03a3\\n.exe", L"D:\\\u4fbf\u7b7e\\\u03a3", L"n.exe"},
+        {"long form", L"\\\\?\\D:\\a\\n.exe", L"\\\\?\\D:\\a", L"n.exe"},
+    };
+    for (const Case& c : cases) {
+        ProgramPathW p = SplitProgramPathW(c.full);
+        EXPECT_EQ(p.Directory, c.directory) << c.why;
+        EXPECT_EQ(p.FileName, c.file) << c.why;
+    }
+}
+
+TEST(ModuleFileNameW, NamesThisExecutableAsTheAnsiCallDoes) {
+    std::wstring wide = ModuleFileNameW();
+    ASSERT_GT(wide.size(), 4u);
+    EXPECT_EQ(wide.substr(wide.size() - 4), L".exe");
+    // The same file: its ANSI spelling converts back to it (this test's folder is plain ASCII).
+    std::string ansi = ModuleFileName();
+    EXPECT_EQ(std::wstring(ansi.begin(), ansi.end()), wide);
+}
+
+TEST(LongPathForm, PrefixesOnlyAbsolutePathsTooLongForThePlainForm) {
+    const std::wstring longTail(300, L'x');
+    struct Case {
+        const char* why;
+        std::wstring path, form;
+    };
+    const Case cases[] = {
+        {"short path unchanged", L"C:\\a\\b.txt", L"C:\\a\\b.txt"},
+        {"long drive path", L"C:\\" + longTail, L"\\\\?\\C:\\" + longTail},
+        {"long share path", L"\\\\srv\\share\\" + longTail, L"\\\\?\\UNC\\srv\\share\\" + longTail},
+        {"already in long form", L"\\\\?\\C:\\" + longTail, L"\\\\?\\C:\\" + longTail},
+        {"long drive-relative path: the prefix would not resolve it", L"C:" + longTail, L"C:" + longTail},
+        {"long relative path", longTail, longTail},
+        {"just under the limit for folders", L"C:\\" + std::wstring(244, L'y'), L"C:\\" + std::wstring(244, L'y')},
+        {"at the limit for folders", L"C:\\" + std::wstring(245, L'y'), L"\\\\?\\C:\\" + std::wstring(245, L'y')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LongPathForm(c.path), c.form) << c.why;
+}
+
 }  // namespace
 }  // namespace note

@@ -350,8 +350,6 @@ TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersRetryWhichSavesOnceThe
     scratch_.reset();
 }
 
-bool RunningUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
-
 // Killed at varied moments while saving an edited 1 MB note, the note file is always the whole
 // old note or the whole new one. In three parts of interleaved moments, to keep each test short.
 class KilledDuringSave : public NoteFile, public testing::WithParamInterface<int> {};
@@ -378,7 +376,7 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
     ASSERT_EQ(edited, "x" + old);
     note_.Kill();
 
-    int oldKept = 0, newSaved = 0, wineGaps = 0;
+    int oldKept = 0, newSaved = 0;
     for (int round = 0; round < kRounds; ++round) {
         startEdited();
         const DWORD delay = closing * static_cast<DWORD>(kParts * round + GetParam()) / (kParts * kRounds);
@@ -392,21 +390,11 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
         if (now == old) ++oldKept;
         if (now == edited) ++newSaved;
         if (now == old || now == edited) continue;
-        // Wine's ReplaceFileA deletes the old file before it moves the new one in, so a kill
-        // between the two leaves no note file, only the whole new note in the file beside it.
-        // Windows puts the new note in place of the old one in a single rename.
-        bool newBeside = false;
-        for (const std::string& name : Names(scratch_->Root()))
-            newBeside = newBeside || ReadBytes(scratch_->Root() + "\\" + name) == edited;
-        if (RunningUnderWine() && !now && newBeside) {
-            ++wineGaps;
-            continue;
-        }
         ADD_FAILURE() << "round " << round << ", killed " << delay << " ms after Esc: the note file holds "
                       << (now ? std::to_string(now->size()) + " bytes" : std::string("nothing"));
     }
-    std::printf("closing took %lu ms; old note kept %d, new note saved %d, Wine's replace gap hit %d times\n",
-                static_cast<unsigned long>(closing), oldKept, newSaved, wineGaps);
+    std::printf("closing took %lu ms; old note kept %d, new note saved %d\n", static_cast<unsigned long>(closing),
+                oldKept, newSaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, KilledDuringSave, testing::Range(0, kParts));

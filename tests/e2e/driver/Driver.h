@@ -43,6 +43,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool Start(const std::string& exe, const std::string& arguments = "");
+    // The same for a path the ANSI code page may not spell.
+    bool Start(const std::wstring& exe);
     // The first visible top-level window of the process with the given class (any when null).
     HWND WaitForWindow(const char* className = "NoteFormWindow", DWORD timeoutMs = 10000) const;
     // The exit code, or nothing when the process is still running after the timeout.

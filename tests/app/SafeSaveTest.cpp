@@ -1,0 +1,411 @@
+// The note's save on real files: the order of its calls, temporary names that are taken already,
+// links, recovery of a save cut short, two writers at once, and a folder that takes no new file.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ResolvedPath.h"
+#include "app/SafeSave.h"
+#include "app/WholeFile.h"
+#include "tests/support/Folders.h"
+
+namespace note {
+namespace {
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+SaveResult Save(const std::wstring& path, const std::string& content, FileOperations& files = SystemFileOperations()) {
+    const Bytes bytes = B(content);
+    return SaveWholeFile(path, {bytes}, files);
+}
+
+// The system's calls, each also written down in order; ids chosen by the test when it gives some.
+class RecordingFiles : public FileOperations {
+public:
+    std::vector<std::wstring> ids;  // the temporary id of each attempt, then the system's
+    std::vector<std::wstring> calls;
+    bool refuseNewFiles = false;  // CREATE_NEW fails as in a folder without the right to create
+
+    HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) override {
+        if (refuseNewFiles && disposition == CREATE_NEW) {
+            Note(L"Create-refused " + path);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = FileOperations::Create(path, access, share, disposition);
+        DWORD error = GetLastError();
+        if (file != INVALID_HANDLE_VALUE) {
+            handles_.push_back({file, path});
+            Note(L"Create " + path);
+        }
+        SetLastError(error);
+        return file;
+    }
+    bool Write(HANDLE file, const void* data, DWORD size) override {
+        return Record(L"Write", file, FileOperations::Write(file, data, size));
+    }
+    bool Flush(HANDLE file) override { return Record(L"Flush", file, FileOperations::Flush(file)); }
+    bool SetEnd(HANDLE file) override { return Record(L"SetEnd", file, FileOperations::SetEnd(file)); }
+    bool Close(HANDLE file) override {
+        std::wstring path = PathOf(file);
+        bool ok = FileOperations::Close(file);
+        DWORD error = GetLastError();
+        Note(L"Close " + path);
+        SetLastError(error);
+        return ok;
+    }
+    bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) override {
+        bool ok = FileOperations::Move(from, to, flags);
+        DWORD error = GetLastError();
+        Note(L"Move " + from + L" -> " + to);
+        SetLastError(error);
+        return ok;
+    }
+    bool SetAttributes(const std::wstring& path, DWORD attributes) override {
+        bool ok = FileOperations::SetAttributes(path, attributes);
+        Note(L"SetAttributes " + path);
+        return ok;
+    }
+    bool Delete(const std::wstring& path) override {
+        bool ok = FileOperations::Delete(path);
+        Note(L"Delete " + path);
+        return ok;
+    }
+    std::wstring UniqueId(unsigned attempt) override {
+        return attempt < ids.size() ? ids[attempt] : FileOperations::UniqueId(attempt);
+    }
+
+    // The index of the first call that is `call`, or -1.
+    int IndexOf(const std::wstring& call) const {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i] == call) return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    struct Open {
+        HANDLE handle;
+        std::wstring path;
+    };
+    std::vector<Open> handles_;
+    void Note(const std::wstring& call) { calls.push_back(call); }
+    std::wstring PathOf(HANDLE file) const {
+        for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)
+            if (it->handle == file) return it->path;
+        return L"?";
+    }
+    bool Record(const wchar_t* what, HANDLE file, bool ok) {
+        DWORD error = GetLastError();
+        Note(std::wstring(what) + L" " + PathOf(file));
+        SetLastError(error);
+        return ok;
+    }
+};
+
+class SafeSave : public testing::Test {
+protected:
+    void SetUp() override { note_ = dir_.Path() + L"\\note.txt"; }
+    std::string Content(const std::wstring& path) const { return test::GetFile(path).value_or("<missing>"); }
+    std::vector<std::wstring> Names() const { return test::NamesIn(dir_.Path()); }
+    static void Put(const std::wstring& path, const std::string& bytes) { ASSERT_TRUE(test::PutFile(path, bytes)); }
+    static void SetTime(const std::wstring& path, ULONGLONG minutesAgo) {
+        HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= minutesAgo * 60ull * 10000000ull;
+        FILETIME when{t.LowPart, t.HighPart};
+        ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &when));
+        CloseHandle(f);
+    }
+
+    test::ScratchFolder dir_;
+    std::wstring note_;
+};
+
+TEST_F(SafeSave, TheTemporaryFileIsWrittenFlushedAndClosedBeforeItIsRenamedOverTheNote) {
+    Put(note_, "old note");
+    ASSERT_TRUE(SetFileAttributesW(note_.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    RecordingFiles files;
+    files.ids = {L"AB12"};
+    const Bytes a = B("new "), b = B("note");
+    ASSERT_EQ(SaveWholeFile(note_, {a, b}, files), SaveResult::Saved);
+    EXPECT_EQ(Content(note_), "new note");
+
+    const std::wstring part = note_ + L".AB12.part", whole = note_ + L".AB12.whole";
+    const int created = files.IndexOf(L"Create " + part);
+    const int wrote = files.IndexOf(L"Write " + part);
+    const int flushed = files.IndexOf(L"Flush " + part);
+    const int closed = files.IndexOf(L"Close " + part);
+    const int attributes = files.IndexOf(L"SetAttributes " + part);
+    const int madeWhole = files.IndexOf(L"Move " + part + L" -> " + whole);
+    const int replaced = files.IndexOf(L"Move " + whole + L" -> " + note_);
+    std::wstring all;
+    for (const std::wstring& call : files.calls) all += call + L"\n";
+    ASSERT_GE(created, 0) << testing::PrintToString(all);
+    EXPECT_LT(created, wrote);
+    EXPECT_LT(wrote, flushed) << "written, then flushed";
+    EXPECT_LT(flushed, closed) << "flushed before it is closed";
+    EXPECT_LT(closed, attributes) << "closed before it takes the old note's attributes";
+    EXPECT_LT(attributes, madeWhole);
+    EXPECT_LT(madeWhole, replaced) << "marked whole before it replaces the note";
+    EXPECT_EQ(replaced, static_cast<int>(files.calls.size()) - 1) << "the replacement is the last call";
+    EXPECT_NE(GetFileAttributesW(note_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+}
+
+TEST_F(SafeSave, TemporaryNamesTakenAlreadyNeitherBlockNorMisdirectTheSave) {
+    const std::wstring victim = dir_.Path() + L"\\victim.txt";
+    const std::wstring victimDir = dir_.Path() + L"\\victim-dir";
+    struct Case {
+        const char* name;
+        const wchar_t* suffix;  // after "note.txt."
+        enum { File, ReadOnlyFile, Folder, LinkToFile, LinkToFolder, DanglingLink } kind;
+        bool removedAfterSave;
+    };
+    const Case cases[] = {
+        {"stale part file", L"BAD.part", Case::File, true},
+        {"stale read-only part file", L"BAD.part", Case::ReadOnlyFile, true},
+        {"folder named as the part file", L"BAD.part", Case::Folder, false},
+        {"link to a file named as the part file", L"BAD.part", Case::LinkToFile, false},
+        {"dangling link named as the part file", L"BAD.part", Case::DanglingLink, false},
+        {"stale whole file", L"BAD.whole", Case::File, true},
+        {"folder named as the whole file", L"BAD.whole", Case::Folder, false},
+        {"link to a folder named as the whole file", L"BAD.whole", Case::LinkToFolder, false},
+        {"link to a file named as the whole file", L"BAD.whole", Case::LinkToFile, false},
+        {"the fixed name of earlier versions as a link", L"tmp", Case::LinkToFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder dir;
+        const std::wstring note = dir.Path() + L"\\note.txt";
+        const std::wstring victimFile = dir.Path() + L"\\victim.txt", victimFolder = dir.Path() + L"\\victim-dir";
+        const std::wstring stale = note + L"." + c.suffix;
+        Put(note, "old");
+        Put(victimFile, "victim");
+        ASSERT_TRUE(CreateDirectoryW(victimFolder.c_str(), nullptr));
+        Put(victimFolder + L"\\inside.txt", "inside");
+        switch (c.kind) {
+        case Case::File: Put(stale, "stale"); break;
+        case Case::ReadOnlyFile:
+            Put(stale, "stale");
+            ASSERT_TRUE(SetFileAttributesW(stale.c_str(), FILE_ATTRIBUTE_READONLY));
+            break;
+        case Case::Folder: ASSERT_TRUE(CreateDirectoryW(stale.c_str(), nullptr)); break;
+        case Case::LinkToFile: ASSERT_TRUE(test::MakeHostSymlink(victimFile, stale)); break;
+        case Case::LinkToFolder: ASSERT_TRUE(test::MakeHostSymlink(victimFolder, stale)); break;
+        case Case::DanglingLink: ASSERT_TRUE(test::MakeHostSymlink(dir.Path() + L"\\nothing", stale)); break;
+        }
+        RecordingFiles files;
+        files.ids = {L"BAD"};
+        ASSERT_EQ(Save(note, "new", files), SaveResult::Saved);
+        EXPECT_EQ(Content(note), "new");
+        EXPECT_EQ(Content(victimFile), "victim");
+        EXPECT_EQ(Content(victimFolder + L"\\inside.txt"), "inside");
+        EXPECT_EQ(test::NamesIn(victimFolder), std::vector<std::wstring>{L"inside.txt"});
+        EXPECT_EQ(ResolvedPath(note), note) << "the note is a file of its own";
+        const bool staleLeft = GetFileAttributesW(stale.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (c.kind != Case::DanglingLink) {
+            EXPECT_EQ(staleLeft, !c.removedAfterSave);
+        }
+        // Nothing else is left behind: only the note, the victims and what may not be removed.
+        std::vector<std::wstring> expected = {L"note.txt", L"victim-dir", L"victim.txt"};
+        if (!c.removedAfterSave && c.kind != Case::DanglingLink) expected.push_back(stale.substr(dir.Path().size() + 1));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(test::NamesIn(dir.Path()), expected);
+    }
+}
+
+TEST_F(SafeSave, ALinkedNoteIsSavedThroughToItsFileAndStaysALink) {
+    const std::wstring realDir = dir_.Path() + L"\\real";
+    ASSERT_TRUE(CreateDirectoryW(realDir.c_str(), nullptr));
+    const std::wstring real = realDir + L"\\kept.txt";
+    Put(real, "old");
+    ASSERT_TRUE(test::MakeHostSymlink(real, note_));
+    ASSERT_EQ(Content(note_), "old");
+    ASSERT_EQ(ResolvedPath(note_), ResolvedPath(real));
+    EXPECT_EQ(Save(note_, "new through the link"), SaveResult::Saved);
+    EXPECT_EQ(Content(real), "new through the link");
+    EXPECT_EQ(ResolvedPath(note_), ResolvedPath(real)) << "the note is still a link to the same file";
+    EXPECT_EQ(test::NamesIn(realDir), std::vector<std::wstring>{L"kept.txt"});
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"note.txt", L"real"}));
+}
+
+TEST_F(SafeSave, AMissingNoteIsTakenFromTheNewestWholeTemporaryFileButNeverFromAPartOne) {
+    struct Temp {
+        const wchar_t* suffix;
+        const char* content;
+        ULONGLONG minutesAgo;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Temp> temps;
+        std::string recovered;  // empty: nothing taken
+    };
+    const Case cases[] = {
+        {"one whole file", {{L"1A.whole", "whole", 5}}, "whole"},
+        {"the newest of three whole files",
+         {{L"1A.whole", "oldest", 30}, {L"3C.whole", "newest", 1}, {L"2B.whole", "middle", 10}},
+         "newest"},
+        {"a part file only", {{L"1A.part", "cut sh", 1}}, ""},
+        {"a part file newer than the whole one", {{L"1A.whole", "whole", 10}, {L"2B.part", "cut", 1}}, "whole"},
+        {"names that are not a save's", {{L"whole", "x", 1}, {L"1A.whole.bak", "y", 1}, {L"ZZ.whole", "z", 1}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder dir;
+        const std::wstring note = dir.Path() + L"\\note.txt";
+        for (const Temp& t : c.temps) {
+            Put(note + L"." + t.suffix, t.content);
+            SetTime(note + L"." + t.suffix, t.minutesAgo);
+        }
+        EXPECT_EQ(RecoverMissingFile(note), !c.recovered.empty());
+        EXPECT_EQ(test::GetFile(note).value_or(""), c.recovered);
+        if (c.recovered.empty()) {
+            EXPECT_EQ(GetFileAttributesW(note.c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+    }
+}
+
+TEST_F(SafeSave, ANoteThatIsThereOrALinkedTemporaryFileIsNeverReplacedAtStartUp) {
+    Put(note_ + L".1A.whole", "temporary");
+    Put(note_, "the note");
+    EXPECT_FALSE(RecoverMissingFile(note_));
+    EXPECT_EQ(Content(note_), "the note");
+
+    test::ScratchFolder dir;
+    const std::wstring note = dir.Path() + L"\\note.txt", elsewhere = dir.Path() + L"\\elsewhere.txt";
+    Put(elsewhere, "elsewhere");
+    ASSERT_TRUE(test::MakeHostSymlink(elsewhere, note + L".1A.whole"));
+    EXPECT_FALSE(RecoverMissingFile(note));
+    EXPECT_EQ(GetFileAttributesW(note.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Content(elsewhere), "elsewhere");
+}
+
+TEST_F(SafeSave, TwoWritersAtOnceNeverLeaveTheNoteMissingOrCut) {
+    const std::string first(64 * 1024, 'a'), second(48 * 1024, 'b'), old = "old";
+    Put(note_, old);
+    std::atomic<bool> stop{false};
+    std::atomic<int> missing{0}, cut{0}, reads{0}, saved{0};
+    auto writer = [&](const std::string& content) {
+        const Bytes bytes = B(content);
+        for (int round = 0; round < 150; ++round)
+            if (SaveWholeFile(note_, {bytes}) == SaveResult::Saved) ++saved;
+    };
+    std::thread reader([&] {
+        while (!stop) {
+            // A writer's own open of the note refuses sharing for a moment: only a missing file counts.
+            std::optional<std::string> now = test::GetFile(note_);
+            DWORD error = GetLastError();
+            ++reads;
+            if (!now && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) ++missing;
+            else if (now && *now != first && *now != second && *now != old) ++cut;
+        }
+    });
+    std::thread a(writer, first), b(writer, second);
+    a.join();
+    b.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(missing.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(cut.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_GT(saved.load(), 0);
+    // One last save sweeps whatever the other writer's failed attempts left.
+    ASSERT_EQ(Save(note_, "last"), SaveResult::Saved);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+}
+
+TEST_F(SafeSave, AFolderThatTakesNoNewFileGetsTheNoteWrittenInPlace) {
+    Put(note_, std::string(100, 'o'));
+    RecordingFiles files;
+    files.refuseNewFiles = true;
+    EXPECT_EQ(Save(note_, "shorter", files), SaveResult::Saved);
+    EXPECT_EQ(Content(note_), "shorter");
+    EXPECT_LT(files.IndexOf(L"SetEnd " + note_), files.IndexOf(L"Flush " + note_));
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+    // No note yet: nothing to write in place.
+    const std::wstring fresh = dir_.Path() + L"\\fresh.txt";
+    EXPECT_EQ(Save(fresh, "x", files), SaveResult::NoAccess);
+    EXPECT_EQ(GetFileAttributesW(fresh.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SafeSave, AReadOnlyFolderWithAWritableNoteStillSavesForAnOrdinaryUser) {
+    Put(note_, "old");
+    const std::string host = test::UnixPathOf(dir_.Path());
+    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the folder's write permission";
+    ASSERT_TRUE(test::RunHostShell("chmod a-w '" + host + "'"));
+    const std::wstring probe = dir_.Path() + L"\\probe.txt";
+    HANDLE f = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+        CloseHandle(f);
+        DeleteFileW(probe.c_str());
+        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
+    }
+    EXPECT_EQ(Save(note_, "new in place"), SaveResult::Saved);
+    EXPECT_EQ(Content(note_), "new in place");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+    ASSERT_TRUE(SetFileAttributesW(note_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Save(note_, "frozen"), SaveResult::ReadOnly);
+    EXPECT_EQ(Content(note_), "new in place");
+}
+
+TEST_F(SafeSave, ANoteOverTwoHundredSixtyCharactersIsSavedReadAndRecovered) {
+    std::wstring folder = dir_.Path();
+    for (int i = 0; i < 5; ++i) {
+        folder += L"\\" + std::wstring(50, static_cast<wchar_t>(0x4E00 + i));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    }
+    const std::wstring note = folder + L"\\\u5185\u5bb9.txt";
+    ASSERT_GT(note.size(), 260u);
+    ASSERT_EQ(Save(note, "long"), SaveResult::Saved);
+    EXPECT_EQ(test::GetFile(L"\\\\?\\" + note).value_or("<missing>"), "long");
+    FileContent read = ReadFileContent(note);
+    EXPECT_EQ(read.Status, ReadStatus::Read);
+    EXPECT_EQ(BytesToText(read.Buffer.Data.get(), read.Buffer.Size), "long");
+
+    ASSERT_TRUE(DeleteFileW((L"\\\\?\\" + note).c_str()));
+    Put(L"\\\\?\\" + note + L".1A.whole", "recovered");
+    EXPECT_TRUE(RecoverMissingFile(note));
+    EXPECT_EQ(test::GetFile(L"\\\\?\\" + note).value_or("<missing>"), "recovered");
+    Put(L"\\\\?\\" + note + L".2B.part", "left over");
+    ASSERT_EQ(Save(note, "again"), SaveResult::Saved);
+    EXPECT_EQ(test::NamesIn(L"\\\\?\\" + folder), std::vector<std::wstring>{L"\u5185\u5bb9.txt"});
+}
+
+TEST(SaveResultFor, NamesTheReasonAUserCanActOn) {
+    const std::pair<DWORD, SaveResult> cases[] = {
+        {ERROR_DISK_FULL, SaveResult::DiskFull},        {ERROR_HANDLE_DISK_FULL, SaveResult::DiskFull},
+        {ERROR_ACCESS_DENIED, SaveResult::NoAccess},    {ERROR_WRITE_PROTECT, SaveResult::NoAccess},
+        {ERROR_SHARING_VIOLATION, SaveResult::InUse},   {ERROR_LOCK_VIOLATION, SaveResult::InUse},
+        {ERROR_PATH_NOT_FOUND, SaveResult::Failed},     {ERROR_FILE_EXISTS, SaveResult::Failed},
+        {ERROR_GEN_FAILURE, SaveResult::Failed},
+    };
+    for (const auto& [error, reason] : cases) EXPECT_EQ(SaveResultFor(error), reason) << error;
+}
+
+TEST(TemporaryKindOf, KnowsOnlyTheNamesASaveMakes) {
+    const std::wstring note = L"Note\u5185\u5bb9.txt";
+    const std::pair<std::wstring, TemporaryKind> cases[] = {
+        {note + L".01DA2B3C4D5E6F70-1A4-0.part", TemporaryKind::Part},
+        {note + L".01da-ff.whole", TemporaryKind::Whole},
+        {note, TemporaryKind::None},
+        {note + L".tmp", TemporaryKind::None},
+        {note + L"..part", TemporaryKind::None},
+        {note + L".part", TemporaryKind::None},
+        {note + L".1A.part.txt", TemporaryKind::None},
+        {note + L".1G.whole", TemporaryKind::None},
+        {L"Other.txt.1A.whole", TemporaryKind::None},
+        {note + L"x.1A.whole", TemporaryKind::None},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(TemporaryKindOf(note, name), kind) << testing::PrintToString(name);
+}
+
+}  // namespace
+}  // namespace note
