@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/ResolvedPath.h"
+
 namespace note {
 
 namespace {
@@ -10,27 +12,7 @@ constexpr UINT kComeForward = WM_APP + 1;  // posted by a later start to the gua
 // The first copy makes its guard window right after its mutex; a start in between waits this long.
 constexpr DWORD kGuardWaitMs = 2000;
 
-// The final path of an existing file or folder, links followed; empty when it cannot be opened.
-std::wstring FinalPathOf(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::wstring();
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    DWORD length = GetFinalPathNameByHandleW(file, &final[0], static_cast<DWORD>(final.size()), flags);
-    if (length >= final.size()) {
-        final.resize(length);
-        length = GetFinalPathNameByHandleW(file, &final[0], static_cast<DWORD>(final.size()), flags);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= final.size()) return std::wstring();
-    final.resize(length);
-    const std::wstring unc = L"\\\\?\\UNC\\", local = L"\\\\?\\";
-    if (final.compare(0, unc.size(), unc) == 0) return L"\\\\" + final.substr(unc.size());
-    if (final.compare(0, local.size(), local) == 0) return final.substr(local.size());
-    return final;
-}
-
+// "." and ".." and a relative start folded away, so one file has one spelling before it is resolved.
 std::wstring FullPathOf(const std::wstring& path) {
     DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (length == 0) return path;
@@ -44,15 +26,7 @@ std::wstring FullPathOf(const std::wstring& path) {
 
 std::wstring CanonicalPath(const std::wstring& path) {
     if (path.empty()) return path;
-    const std::wstring full = FullPathOf(path);
-    std::wstring resolved = FinalPathOf(full);
-    if (!resolved.empty()) return resolved;
-    size_t slash = full.find_last_of(L'\\');
-    if (slash == std::wstring::npos) return full;
-    std::wstring folder = FinalPathOf(full.substr(0, slash));
-    if (folder.empty()) return full;
-    if (folder.back() == L'\\') folder.pop_back();  // a drive root comes back as "C:\"
-    return folder + full.substr(slash);
+    return ResolvedPath(FullPathOf(path));
 }
 
 std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& windowClass) {
