@@ -24,6 +24,7 @@ LRESULT CALLBACK BareEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SetBkColor(dc, kTextBox);
         return reinterpret_cast<LRESULT>(g_textBrush);
     }
+    case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, 1)); return 0;  // the focus goes back to the EDIT
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wp, lp);
     }
