@@ -3,7 +3,7 @@
 # (Wine's background processes would hold a pipe open) and is followed while it grows.
 set -euo pipefail
 build=$1; shift
-out="$build/bench/results.txt"
+out=${NOTE_BENCH_OUT:-$build/bench/results.txt}
 wine reg add 'HKCU\Software\Microsoft\Notepad' /v fWrap /t REG_DWORD /d 1 /f >>"$build/logs/bench-wine.log" 2>&1
 : >"$out"
 cd "$build/bench"
