@@ -9,9 +9,9 @@
 namespace note::bench {
 
 namespace {
-// A 14-pixel m changes a few dozen pixels on an empty line, and shifts a whole line of text.
-constexpr int kChangedPixels = 10;
-constexpr int kCaretSlack = 2;
+// A 14-pixel m is eight or more columns wide, and shifts a whole line of text; the caret, at its old
+// and its new place, changes at most four.
+constexpr int kChangedColumns = 6;
 
 void SendKey(WORD vk) {
     INPUT in[2] = {};
@@ -85,14 +85,6 @@ RECT KeySession::FirstLine() const {
     return RECT{origin.x, origin.y, origin.x + client.right, origin.y + 14};
 }
 
-int KeySession::CaretColumn() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    DWORD thread = GetWindowThreadProcessId(window_, nullptr);
-    if (!GetGUIThreadInfo(thread, &info) || info.hwndCaret != edit_) return -100;
-    return info.rcCaret.left;  // the first line's left edge is the client area's
-}
-
 Measure KeySession::Press() {
     SetForegroundWindow(window_);
     if (!PollUntil([&] { return e2e::FocusOf(window_) == edit_; }, 5000)) return Failed("the EDIT never had the focus");
@@ -105,20 +97,14 @@ Measure KeySession::Press() {
     RECT line = FirstLine();
     int width = line.right - line.left;
     std::vector<DWORD> picture = Capture(screen, line);
-    int caretBefore = CaretColumn();
     if (picture.empty()) return Failed("cannot read the first line from the screen");
-    auto changed = [&] {
-        int caretNow = CaretColumn();
-        int d = DifferingPixels(picture, Capture(screen, line), width, caretBefore - kCaretSlack,
-                                caretBefore + kCaretSlack, caretNow - kCaretSlack, caretNow + kCaretSlack);
-        return d;
-    };
+    auto changed = [&] { return ChangedColumns(picture, Capture(screen, line), width); };
 
     Stopwatch clock;
     SendKey('M');
     bool repainted = false;
     DWORD start = GetTickCount();
-    while (!repainted && GetTickCount() - start < 20000) repainted = changed() >= kChangedPixels;
+    while (!repainted && GetTickCount() - start < 20000) repainted = changed() >= kChangedColumns;
     double ms = clock.ElapsedMs();
     if (!repainted) return Failed("the first line did not change within 20 s of the key");
     if (!PollUntil([&] { return Length() == before + 1; }, 5000))
@@ -126,7 +112,7 @@ Measure KeySession::Press() {
 
     SendKey(VK_BACK);
     if (!PollUntil([&] { return Length() == before; }, 10000)) return Failed("Backspace did not take the m out");
-    if (!PollUntil([&] { return changed() < kChangedPixels; }, 5000))
+    if (!PollUntil([&] { return changed() < kChangedColumns; }, 5000))
         return Failed("the first line did not come back after Backspace");
     return Measure{{ms}, ""};
 }

@@ -33,8 +33,6 @@ private:
     std::string Up(size_t length, bool wide, DWORD boundMs);
     LRESULT Length() const;
     RECT FirstLine() const;
-    // The caret's columns in the first line's coordinates, or -100 when it is elsewhere.
-    int CaretColumn() const;
 
     std::unique_ptr<e2e::Scratch> scratch_;
     std::unique_ptr<e2e::Process> process_;

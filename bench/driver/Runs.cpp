@@ -163,8 +163,18 @@ Measure FootprintRun(const std::string& exe, const char* windowClass, const std:
     if (!PaperIsClear(screen)) return Failed("the paper pixel still shows an earlier window");
     Process process;
     if (!process.Start(scratch.Exe())) return Failed("CreateProcess failed");
-    LoadedText loaded = WaitForText(process, windowClass, text.size(), true, screen);
-    if (!loaded.error.empty()) return Failed(loaded.error);
+    HWND window = nullptr;
+    if (text.empty()) {
+        // The bare window has no EDIT: without a text, the paper is the sign for every program.
+        if (!PollUntil([&] { return screen.Pixel(PaperPoint()) == kPaperColor || !process.Running(); }, 15000) ||
+            !PaperIsFrom(process.Id()))
+            return Failed("the paper never showed");
+        window = PaperWindow();
+    } else {
+        LoadedText loaded = WaitForText(process, windowClass, text.size(), true, screen);
+        if (!loaded.error.empty()) return Failed(loaded.error);
+        window = loaded.window;
+    }
     if (!PaperIsFrom(process.Id())) return Failed("the paper pixel belongs to another program's window");
     // Start-up is over once the program waits for input; a little longer lets late paints finish.
     WaitForInputIdle(process.Handle(), 5000);
@@ -173,7 +183,7 @@ Measure FootprintRun(const std::string& exe, const char* windowClass, const std:
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(process.Handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
         return Failed("GetProcessMemoryInfo failed");
-    std::string closed = Close(process, loaded.window);
+    std::string closed = Close(process, window);
     if (!closed.empty()) return Failed(closed);
     return Measure{{counters.PeakWorkingSetSize / 1024.0, counters.WorkingSetSize / 1024.0}, ""};
 }

@@ -57,16 +57,15 @@ bool FirstLineShowsText(const ScreenDc& screen, const RECT& noteWindow) {
     return AreaShowsText(screen, NoteFirstLine(noteWindow), kTextBoxColor);
 }
 
-int DifferingPixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, int skipFrom, int skipTo,
-                    int skipFrom2, int skipTo2) {
+int ChangedColumns(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width) {
     if (a.size() != b.size() || width <= 0) return -1;
-    int differing = 0;
+    std::vector<bool> changed(static_cast<size_t>(width), false);
     for (size_t i = 0; i < a.size(); ++i) {
-        int x = static_cast<int>(i % static_cast<size_t>(width));
-        if ((x >= skipFrom && x <= skipTo) || (x >= skipFrom2 && x <= skipTo2)) continue;
-        if ((a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF)) ++differing;
+        if ((a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF)) changed[i % static_cast<size_t>(width)] = true;
     }
-    return differing;
+    int columns = 0;
+    for (bool c : changed) columns += c ? 1 : 0;
+    return columns;
 }
 
 }  // namespace note::bench

@@ -39,9 +39,8 @@ bool AreaShowsText(const ScreenDc& screen, const RECT& area, COLORREF background
 RECT NoteFirstLine(const RECT& noteWindow);
 bool FirstLineShowsText(const ScreenDc& screen, const RECT& noteWindow);
 
-// Pixels that differ between two captures of the same area, leaving out the columns from skipFrom
-// to skipTo (inclusive) and from skipFrom2 to skipTo2, which a blinking caret may change.
-int DifferingPixels(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, int skipFrom, int skipTo,
-                    int skipFrom2, int skipTo2);
+// The number of columns in which two captures of the same area differ. A blinking caret changes
+// one or two columns where it is, so a glyph drawn or a line shifted shows as more than a few.
+int ChangedColumns(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width);
 
 }  // namespace note::bench
