@@ -44,6 +44,7 @@ void Application::StartUp() {
 
 int Application::Run() {
     StartUp();
+    if (startGate_ && !startGate_()) return 0;
     if (table_.empty()) ReportRuntimeError("载入窗口模板数据段出错!", 0);
     if (!LoadWindow(table_.front().design.Name)) ReportRuntimeError("载入启动窗口失败", 0);
     loopStarted_ = true;
@@ -69,13 +70,18 @@ int Application::RunMessageLoop(bool modal) {
             WaitMessage();
             continue;
         }
+        if (msg.message == WM_QUIT && modal) break;  // left in the queue for the main loop
+        // What is taken may differ from what was peeked (a message posted meanwhile comes before
+        // the quit message): only the message actually taken counts.
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
         if (msg.message == WM_QUIT) {
-            if (modal) break;  // left in the queue for the main loop
-            GetMessageA(&msg, nullptr, 0, 0);
+            if (modal) {
+                PostQuitMessage(static_cast<int>(msg.wParam));  // back for the main loop
+                break;
+            }
             result = static_cast<int>(msg.wParam);
             break;
         }
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
         if (!PreTranslate(msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
@@ -204,15 +210,41 @@ void Application::DestroyNow(Record& record) {
 
 void Application::OnDestroyRequest(HWND window) {
     Record* record = Find(window);
+    if (!record || !record->destroyPending) return;
+    RaiseEvent(window, window, Event::Closing);
+    // The handler may have run a modal box, in which anything could have happened to the window.
+    record = Find(window);
     if (record && record->destroyPending) DestroyNow(*record);
+}
+
+// The modal window to bring forward when a window that a modal load disabled is asked to close.
+Application::Record* Application::ModalOver(HWND window) {
+    for (Record& record : table_) {
+        if (!record.live || !record.modal) continue;
+        for (const auto& disabled : record.disabledByModal) {
+            if (disabled.first != window) continue;
+            // The innermost modal run's window is the one to answer to.
+            return modalWindow_ && modalWindow_->live ? modalWindow_ : &record;
+        }
+    }
+    return nullptr;
 }
 
 void Application::OnCloseRequest(HWND window) {
     Record* record = Find(window);
     if (!record) return;
+    // As Windows does for a window with an owned dialog: the modal window comes to the front and
+    // the window under it stays, since its handlers' work is not done until the modal run ends.
+    if (Record* modal = ModalOver(window)) {
+        SetForegroundWindow(modal->live->Handle());
+        return;
+    }
     std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
     bool isStartWindow = record == &table_.front();
     if (canClose.has_value() && !*canClose && !isStartWindow) return;
+    RaiseEvent(window, window, Event::Closing);
+    record = Find(window);
+    if (!record) return;
     ReEnable(*record);
     DestroyWindow(window);
 }

@@ -51,7 +51,13 @@ public:
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
     // The live window of a loaded window, or null.
     HWND WindowHandle(const std::string& name) const;
+    // True while no event is dispatched: during a window's creation, after the end or a runtime
+    // error report has begun. Work not started by an event (a timer) checks it too.
+    bool HandlersSuppressed() const { return suppress_ > 0; }
     void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
+    // Asked once, after the program path is known and before any window is loaded: false ends
+    // the program at once with exit code 0 (another copy already runs this note).
+    void SetStartGate(std::function<bool()> gate) { startGate_ = std::move(gate); }
 
     // WindowHost
     std::optional<bool> RaiseEvent(HWND window, HWND source, Event event) override;
@@ -73,6 +79,7 @@ private:
     Record* Find(HWND window);
     Control& FindLoadedControl(const std::string& window, const std::string& control);
     bool AnyAlive() const;
+    Record* ModalOver(HWND window);
     bool PreTranslate(const MSG& msg);
     void ReEnable(Record& record);
     void DestroyNow(Record& record);
@@ -88,6 +95,7 @@ private:
     int loopDepth_ = 0;
     std::pair<HWND, HWND> currentSource_{};
     std::function<void()> endHook_;
+    std::function<bool()> startGate_;
     // Window objects gone since the last message; freed once no message of theirs is on the stack.
     std::vector<std::unique_ptr<Window>> retired_;
 };

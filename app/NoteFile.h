@@ -1,8 +1,11 @@
 #pragma once
 // The note's persistence: one file, the program directory immediately followed by 内容.txt, read
-// into the note's text box when the note window is created and written back when it goes.
+// into the note's text box when the note window is created and written whenever the user's
+// changes are to be kept: about two seconds after the last change, at a close and at the end of
+// the session. A note nobody changed is never written.
 #include <string>
 
+#include "app/SingleInstance.h"
 #include "app/WholeFile.h"
 
 namespace note {
@@ -13,9 +16,21 @@ inline const char kNoteFileName[] = "内容.txt";
 std::string ProgramDirectory();
 // The program directory with 内容.txt appended, no separator between them.
 std::string NoteFilePath();
+std::wstring NoteFilePathW();
 
-// Handlers of the note window: fill the text box from the note file, and write it back.
-void LoadNote();
-void SaveNote();
+// The start gate of the program: true when this is the note's only copy; otherwise the running
+// copy has been asked to bring its note forward.
+bool ClaimNote(SingleInstance& instance);
+
+// Handlers of the note window.
+void LoadNote();                 // Created: fill the text box from the note file
+void SaveNoteAtClose();          // Closing (a close by the user): a failed save asks Retry or Cancel
+void SaveNote();                 // Destroying and the end of the session: a silent save
+void NoteChanged();              // the text box changed: the autosave waits for a pause
+
+// Why a changed note could not be saved.
+enum class SaveFailure { DiskFull, NoAccess, InUse, Other };
+// The reason as the user reads it (Chinese, one sentence).
+std::wstring SaveFailureReason(SaveFailure failure);
 
 }  // namespace note

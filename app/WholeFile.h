@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "app/NoteLimit.h"
 #include "controls/StoredFont.h"
 
 namespace note {
 
 // Larger files are not read at all: they count as unreadable.
-inline constexpr ULONGLONG kLargestReadableFile = 256ull << 20;
+inline constexpr ULONGLONG kLargestReadableFile = kLargestNote;
 
 // Bytes read from a file. They are allocated without throwing: a file too large for the memory
 // left is only an unreadable file, not the program's failure.

@@ -1,9 +1,13 @@
 #include <windows.h>
 
 #include "app/Application.h"
+#include "app/NoteFile.h"
 #include "app/Program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     note::Application application(note::ProgramDescriptions());
+    // Outlives Run: the claim on the note ends only after the note is saved and gone.
+    note::SingleInstance instance;
+    application.SetStartGate([&instance] { return note::ClaimNote(instance); });
     return application.Run();
 }

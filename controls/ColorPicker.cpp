@@ -49,10 +49,6 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     return picker;
 }
 
-ColorPicker::~ColorPicker() {
-    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
-}
-
 void ColorPicker::SetColor(COLORREF color) {
     color_ = color;
     shown_ = !allowTransparent_ && color == kTransparentColor ? 0 : color;
@@ -154,7 +150,11 @@ LRESULT CALLBACK ColorPicker::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, L
     auto* self = reinterpret_cast<ColorPicker*>(data);
     switch (msg) {
     // The release opens the palette and is kept from the button, which would otherwise click.
-    case WM_LBUTTONUP: self->OpenPalette(); return 0;
+    // The button took the mouse at the press; an open palette takes it over, otherwise let go.
+    case WM_LBUTTONUP:
+        self->OpenPalette();
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
     case kPaletteHighlightChanged: return 0;
     case kPaletteEndedWithChoice: self->OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
     case kPaletteEndedWithoutChoice: self->OnEnded(false, static_cast<COLORREF>(wParam)); return 0;

@@ -23,7 +23,6 @@ PickerParts PickerPartsOf(RECT item, int edgeX, int edgeY, int arrowWidth);
 class ColorPicker : public Control {
 public:
     static std::unique_ptr<ColorPicker> Create(const ControlPlace& place, const ColorPickerSettings& settings);
-    ~ColorPicker() override;
 
     COLORREF Color() const { return color_; }
     void SetColor(COLORREF color);

@@ -1,5 +1,7 @@
 #include "controls/Control.h"
 
+#include "controls/Subclass.h"
+
 namespace note {
 
 namespace {
@@ -33,8 +35,13 @@ HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 }  // namespace
 
+// Each control owns its window. Unhooked first, so none of the dying window's messages reaches
+// this half-freed object, and reflection no longer finds it.
 Control::~Control() {
-    if (hwnd_ && IsWindow(hwnd_)) RemovePropA(hwnd_, kControlProp);
+    if (!hwnd_ || !IsWindow(hwnd_) || FromHandle(hwnd_) != this) return;  // gone, or no longer ours
+    Unsubclass(hwnd_);
+    RemovePropA(hwnd_, kControlProp);
+    DestroyWindow(hwnd_);
 }
 
 Control* Control::FromHandle(HWND hwnd) {
@@ -44,6 +51,11 @@ Control* Control::FromHandle(HWND hwnd) {
 void Control::Attach(HWND hwnd) {
     hwnd_ = hwnd;
     SetPropA(hwnd, kControlProp, this);
+}
+
+void Control::Detach() {
+    if (hwnd_) RemovePropA(hwnd_, kControlProp);
+    hwnd_ = nullptr;
 }
 
 bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

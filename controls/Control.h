@@ -21,6 +21,7 @@ struct ControlPlace {
 
 class Control {
 public:
+    // Destroys the control's window if it is still alive.
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -51,6 +52,8 @@ protected:
     Control() = default;
     // Ties the window to this control so reflection can find it; call once the window exists.
     void Attach(HWND hwnd);
+    // Unties it, for a control told that its window is going (WM_NCDESTROY).
+    void Detach();
     void Raise(ControlEvent event) const;
 
     HWND hwnd_ = nullptr;

@@ -48,10 +48,6 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     return box;
 }
 
-EditBox::~EditBox() {
-    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
-}
-
 void EditBox::ApplyFont() {
     font_ = FontFromStored(settings_.Font);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(font_)), TRUE);
@@ -73,6 +69,10 @@ void EditBox::SetContent(const std::string& text) {
 }
 
 bool EditBox::Modified() const { return SendMessageA(hwnd_, EM_GETMODIFY, 0, 0) != 0; }
+
+void EditBox::SetModified(bool modified) { SendMessageA(hwnd_, EM_SETMODIFY, modified ? TRUE : FALSE, 0); }
+
+size_t EditBox::Limit() const { return static_cast<size_t>(SendMessageA(hwnd_, EM_GETLIMITTEXT, 0, 0)); }
 
 void EditBox::SetTextColor(COLORREF color) {
     settings_.TextColor = color;
@@ -110,6 +110,10 @@ bool EditBox::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resul
         switch (HIWORD(wParam)) {
         case EN_CHANGE:
             if (!writingContent_) Raise(ControlEvent::Changed);
+            return true;
+        case EN_MAXTEXT:
+            // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
+            MessageBeep(MB_OK);
             return true;
         case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
         case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;

@@ -17,7 +17,7 @@ struct EditBoxSettings {
     COLORREF BackColor = 0x00FFFFFF;
     Bytes Font;  // empty, or one LOGFONTA record
     bool HideSelection = true;
-    int MaxLength = 0;  // 0: the system's largest
+    int MaxLength = 0;  // characters the user may bring in (typing, pasting); 0: the system's largest
     bool MultiLine = false;
     int ScrollBars = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
     int HAlign = 0;      // 0 left, 1 centre, 2 right
@@ -34,12 +34,15 @@ DWORD EditBoxStyle(const EditBoxSettings& settings);
 class EditBox : public Control {
 public:
     static std::unique_ptr<EditBox> Create(const ControlPlace& place, const EditBoxSettings& settings);
-    ~EditBox() override;
 
     std::string Content() const;
     void SetContent(const std::string& text);
     // True once the user (or a replacement of the selection) changed the text since it was last written.
     bool Modified() const;
+    // Marks the text as changed or not, e.g. unchanged once it has been saved.
+    void SetModified(bool modified);
+    // The most characters the control lets the user bring in.
+    size_t Limit() const;
 
     COLORREF TextColor() const { return settings_.TextColor; }
     void SetTextColor(COLORREF color);

@@ -27,10 +27,6 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
     return box;
 }
 
-GroupBox::~GroupBox() {
-    if (hwnd_ && IsWindow(hwnd_)) Unsubclass(hwnd_);
-}
-
 void GroupBox::SetTextColor(COLORREF color) {
     settings_.TextColor = color;
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -26,7 +26,6 @@ DWORD GroupBoxStyle(const GroupBoxSettings& settings);
 class GroupBox : public Control {
 public:
     static std::unique_ptr<GroupBox> Create(const ControlPlace& place, const GroupBoxSettings& settings);
-    ~GroupBox() override;
 
     COLORREF TextColor() const { return settings_.TextColor; }
     void SetTextColor(COLORREF color);

@@ -54,27 +54,14 @@ std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSetti
     return label;
 }
 
-Label::~Label() {
-    if (hwnd_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
-}
-
 LRESULT CALLBACK Label::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Label*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        self = static_cast<Label*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->Attach(hwnd);
-    }
+    // Bound through the control binding alone, so the control base unhooks a label like any other.
+    if (msg == WM_NCCREATE) static_cast<Label*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)->Attach(hwnd);
+    auto* self = static_cast<Label*>(Control::FromHandle(hwnd));
     if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT: self->OnPaint(); return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        break;
+    case WM_NCDESTROY: self->Detach(); break;
     default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

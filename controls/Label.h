@@ -49,7 +49,6 @@ RECT PictureRect(const RECT& r, SIZE picture, int pictureMode);
 class Label : public Control {
 public:
     static std::unique_ptr<Label> Create(const ControlPlace& place, const LabelSettings& settings);
-    ~Label() override;
 
     bool IsDragHandle() const override { return true; }
     bool RaisesEvents() const override { return false; }

@@ -178,7 +178,14 @@ LRESULT PaletteWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PALETTECHANGED:
         if (reinterpret_cast<HWND>(wParam) != hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
-    case WM_DESTROY: OnDestroy(); return 0;
+    // However else the palette goes (Alt+F4, a close request, its owner going), it ends first,
+    // as Esc ends it, so the picker is never left dropped down.
+    case WM_CLOSE: End(false); return 0;
+    case WM_DESTROY:
+        windowGoing_ = true;
+        if (!ending_) End(false);
+        OnDestroy();
+        return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
         destroyed_ = true;
@@ -268,7 +275,7 @@ void PaletteWindow::End(bool withChoice) {
     if (IsWindow(request_.Picker)) {
         SendMessageA(request_.Picker, withChoice ? kPaletteEndedWithChoice : kPaletteEndedWithoutChoice, result_, 0);
     }
-    if (!destroyed_) DestroyWindow(hwnd_);
+    if (!windowGoing_) DestroyWindow(hwnd_);
 }
 
 // ---- painting

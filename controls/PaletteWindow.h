@@ -81,6 +81,7 @@ private:
     bool pressSeen_ = false;
     bool dialogOpen_ = false;
     bool ending_ = false;
+    bool windowGoing_ = false;  // WM_DESTROY has come: the window is on its way out already
     bool destroyed_ = false;
     int depth_ = 0;  // messages of this window on the stack; the object is freed when it falls to 0
     Font font_;

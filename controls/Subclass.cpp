@@ -9,6 +9,7 @@ struct SubclassRecord {
     WNDPROC original;
     SubclassProc proc;
     DWORD_PTR data;
+    bool lastHandedOn = false;  // the subclass passed WM_NCDESTROY to the class itself
 };
 
 SubclassRecord* RecordOf(HWND hwnd) { return static_cast<SubclassRecord*>(GetPropA(hwnd, kSubclassProp)); }
@@ -18,13 +19,13 @@ LRESULT CALLBACK Thunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!record) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (msg != WM_NCDESTROY) return record->proc(hwnd, msg, wParam, lParam, 0, record->data);
     // The last message: the subclass still sees it, then the window gets its own procedure back.
+    // The class tears down on it, so it must get it once: from the subclass, or else from here.
     LRESULT result = record->proc(hwnd, msg, wParam, lParam, 0, record->data);
-    if (RecordOf(hwnd) == record) {
-        WNDPROC original = record->original;
-        Unsubclass(hwnd);
-        return CallWindowProcA(original, hwnd, msg, wParam, lParam);
-    }
-    return result;
+    if (RecordOf(hwnd) != record) return result;  // the subclass let go and handed it on itself
+    const WNDPROC original = record->original;
+    const bool handedOn = record->lastHandedOn;
+    Unsubclass(hwnd);
+    return handedOn ? result : CallWindowProcA(original, hwnd, msg, wParam, lParam);
 }
 }  // namespace
 
@@ -48,6 +49,7 @@ void Unsubclass(HWND hwnd) {
 LRESULT CallOriginalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Once unsubclassed (a subclass may let go during its last message) the window's own procedure is back.
     SubclassRecord* record = RecordOf(hwnd);
+    if (record && msg == WM_NCDESTROY) record->lastHandedOn = true;
     WNDPROC original = record ? record->original : reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
     return CallWindowProcA(original, hwnd, msg, wParam, lParam);
 }

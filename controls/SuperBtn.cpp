@@ -78,10 +78,6 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
 SuperBtn::~SuperBtn() {
     if (playedFromMemory_) PlaySoundFromSystem(nullptr, nullptr, 0);  // the wave bytes go with the button
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
-    if (hwnd_ && IsWindow(hwnd_)) {
-        Unsubclass(hwnd_);
-        DestroyWindow(hwnd_);
-    }
 }
 
 // The style asked for at creation says which mode the button is in; then it becomes owner-drawn.
@@ -123,8 +119,7 @@ LRESULT CALLBACK SuperBtn::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
                                         DWORD_PTR data) {
     auto* self = reinterpret_cast<SuperBtn*>(data);
     if (msg == WM_NCDESTROY) {
-        Unsubclass(hwnd);
-        self->hwnd_ = nullptr;
+        self->Detach();
         return CallOriginalProc(hwnd, msg, wParam, lParam);
     }
     self->Relay(msg, wParam, lParam);

@@ -33,6 +33,7 @@ EditBoxSettings NoteTextSettings() {
     s.BackColor = kTextBoxYellow;
     s.TextColor = kBlack;
     s.Font = MakeStoredFont(-14, FW_NORMAL, GB2312_CHARSET, "");
+    s.MaxLength = kNoteBoxLimit;  // what the box can hold is read again at the next start
     return s;
 }
 
@@ -95,8 +96,10 @@ WindowDescription NoteWindowDescription() {
     };
     d.Bindings = {
         {kNoteWindow, Event::Created, LoadNote},
+        {kNoteWindow, Event::Closing, SaveNoteAtClose},
         {kNoteWindow, Event::Destroying, SaveNote},
         {kNoteWindow, Event::SessionEnding, SaveNote},
+        {kNoteText, Event::Changed, NoteChanged},
         {kColorButton, Event::Click, OpenColorWindow},
         {kFontButton, Event::Click, ChooseNoteFont},
         {kCloseButton, Event::Click, CloseNote},

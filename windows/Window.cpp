@@ -1,5 +1,7 @@
 #include "windows/Window.h"
 
+#include <map>
+
 #include "controls/Colors.h"
 #include "controls/GdiObject.h"
 #include "windows/ControlFactory.h"
@@ -7,7 +9,7 @@
 namespace note {
 
 namespace {
-const char kWindowClass[] = "NoteFormWindow";
+constexpr const char* kWindowClass = Window::kClassName;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -115,11 +117,13 @@ bool Window::CreateControls() {
         SetWindowPos(entry.control->Handle(), nullptr, entry.description->Left, entry.description->Top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // First row on top; each later row just below the one before it.
-    HWND above = HWND_TOP;
+    // First row on top; each later row just below the one before it in the same container, since
+    // the stacking order only ranks windows among the children of one parent.
+    std::map<std::string, HWND> lowest;  // per container, the last row stacked so far
     for (Entry& entry : controls_) {
-        SetWindowPos(entry.control->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        above = entry.control->Handle();
+        auto placed = lowest.emplace(entry.description->Container, HWND_TOP).first;
+        SetWindowPos(entry.control->Handle(), placed->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        placed->second = entry.control->Handle();
     }
     for (Entry& entry : controls_) {
         if (entry.description->Visible) ShowWindow(entry.control->Handle(), SW_SHOWNA);
@@ -201,7 +205,9 @@ bool Window::PreTranslate(const MSG& msg) {
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: return IsWindowEnabled(msg.hwnd) && OnKeyDown(msg);
-    case WM_LBUTTONDOWN: return description_.Settings.DragAnywhere && OnLeftButtonDown(msg);
+    // The second press of a quick double press comes as a double click: a press all the same.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return description_.Settings.DragAnywhere && OnLeftButtonDown(msg);
     default: return false;
     }
 }

@@ -35,6 +35,8 @@ DWORD WindowExStyle(const WindowSettings& settings);
 
 class Window {
 public:
+    // The window class of every window of the program.
+    static constexpr char kClassName[] = "NoteFormWindow";
     // Posted to a window to run its deferred destruction.
     static constexpr UINT kDestroyRequest = WM_APP + 0x100;
 

@@ -61,7 +61,9 @@ struct ControlDescription {
     ControlSettings Settings;
 };
 
-enum class Event { Created, CanClose, Destroying, Moved, Resized, SessionEnding, Click, GotFocus, LostFocus, Changed };
+// Closing: a close by the user (a close request it agreed to, or RequestDestroy) is about to
+// destroy the window, which is still whole and on screen; not raised at the end of the session.
+enum class Event { Created, CanClose, Closing, Destroying, Moved, Resized, SessionEnding, Click, GotFocus, LostFocus, Changed };
 
 struct EventBinding {
     std::string Source;  // a control's name, or the window's own name for its events

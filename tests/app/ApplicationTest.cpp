@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/HostWindow.h"
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,89 @@ TEST(Application, ParentAndTaskbarSettingsChooseTheOwner) {
     EXPECT_EQ(GetWindow(app.WindowHandle("Child"), GW_OWNER), main);
     ASSERT_TRUE(app.LoadWindow("NoTaskbar"));
     EXPECT_EQ(GetWindow(app.WindowHandle("NoTaskbar"), GW_OWNER), app.HiddenOwnerWindow());
+}
+
+// A message that arrives just after the loop has seen the quit message waiting: posted from a
+// message hook at the moment the quit message is peeked without being removed.
+struct LatePost {
+    HHOOK hook = nullptr;
+    HWND to = nullptr;
+    int posted = 0;
+} g_late;
+
+LRESULT CALLBACK PostWhenQuitIsPeeked(int code, WPARAM removal, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_NOREMOVE && msg->message == WM_QUIT && g_late.posted == 0) {
+        ++g_late.posted;
+        PostMessageA(g_late.to, WM_APP + 7, 77, 0);
+    }
+    return CallNextHookEx(g_late.hook, code, removal, lParam);
+}
+
+TEST(Application, TheExitCodeIsTheQuitMessagesEvenWhenAMessageArrivesJustBeforeIt) {
+    Application app({Describe("A")});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    g_late = {};
+    g_late.to = app.WindowHandle("A");
+    g_late.hook = SetWindowsHookExA(WH_GETMESSAGE, PostWhenQuitIsPeeked, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_late.hook, nullptr);
+    PostQuitMessage(5);
+    const int code = app.RunMessageLoop(false);
+    UnhookWindowsHookEx(g_late.hook);
+    ASSERT_EQ(g_late.posted, 1) << "the hook saw the quit message waiting";
+    EXPECT_EQ(code, 5) << "the late message's wParam is no exit code";
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message was taken";
+    EXPECT_FALSE(PeekMessageA(&left, g_late.to, WM_APP + 7, WM_APP + 7, PM_REMOVE))
+        << "the late message was handled like any other";
+}
+
+// What a close request to the window under a modal one did, seen from inside the modal run.
+struct CloseUnderModal {
+    bool seen = false, elsewhereActive = false, stayed = false, dialogActive = false, canCloseAsked = false;
+} g_underModal;
+
+void CALLBACK CloseTheWindowUnderTheDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Application& app = Application::Current();
+    HWND first = app.WindowHandle("First");
+    test::HostWindow elsewhere(600, 500, 50, 50);  // another window has the front
+    g_underModal.elsewhereActive = GetActiveWindow() == elsewhere.Handle();
+    SendMessageA(first, WM_CLOSE, 0, 0);
+    g_underModal.seen = true;
+    g_underModal.stayed = app.WindowHandle("First") == first && IsWindow(first);
+    g_underModal.dialogActive = GetActiveWindow() == app.WindowHandle("Dialog");
+    app.RequestDestroy("Dialog");
+}
+
+TEST(Application, ACloseRequestUnderAModalWindowBringsItForwardAndDoesNothingElse) {
+    g_underModal = {};
+    int destroyings = 0;
+    WindowDescription first = Describe("First");
+    first.Bindings.push_back({"First", Event::CanClose, nullptr, [] {
+                                  g_underModal.canCloseAsked = true;
+                                  return true;
+                              }});
+    Bind(first, "First", Event::Destroying, [&] { ++destroyings; });
+    WindowDescription dialog = Describe("Dialog");
+    Bind(dialog, "Dialog", Event::Created, [] { SetTimer(nullptr, 0, 10, CloseTheWindowUnderTheDialog); });
+    Application app({first, dialog});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("First"));
+    ASSERT_TRUE(app.LoadWindow("Dialog", nullptr, true));  // returns once the dialog is gone
+    ASSERT_TRUE(g_underModal.seen);
+    ASSERT_TRUE(g_underModal.elsewhereActive);
+    EXPECT_TRUE(g_underModal.stayed) << "the disabled window stays";
+    EXPECT_TRUE(g_underModal.dialogActive) << "the modal window comes to the front";
+    EXPECT_FALSE(g_underModal.canCloseAsked) << "nothing else happens: not even the question";
+    EXPECT_EQ(destroyings, 0);
+    ASSERT_NE(app.WindowHandle("First"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(app.WindowHandle("First")));
+    SendMessageA(app.WindowHandle("First"), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WindowHandle("First"), nullptr) << "with the modal window gone it closes as usual";
+    EXPECT_TRUE(g_underModal.canCloseAsked);
+    EXPECT_EQ(destroyings, 1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/PaletteColors.h"
 #include "controls/PaletteWindow.h"
@@ -14,11 +16,13 @@ namespace {
 using test::HostWindow;
 
 constexpr COLORREF kTender = 0x0000D8D8;  // RGB(216, 216, 0)
+constexpr WPARAM kAddCustomColour = 712;   // the colour dialog's "add to custom colours" button
 
 // What the timer does once the colour dialog is up, and what it saw there.
 struct DialogScript {
     HWND palette = nullptr;
     bool confirm = false;
+    bool addCustom = false;  // "add to custom colours" before OK
     const char* rgb[3] = {"0", "0", "0"};
     int ticks = 0;
     bool found = false;
@@ -60,6 +64,7 @@ VOID CALLBACK OnTick(HWND, UINT, UINT_PTR id, DWORD) {
     s.survivesDeactivation = IsWindow(s.palette) != FALSE;
     if (s.confirm) {
         for (int i = 0; i < 3; ++i) SetDlgItemTextA(dialog, 0x2C2 + i, s.rgb[i]);
+        if (s.addCustom) SendMessageA(dialog, WM_COMMAND, kAddCustomColour, 0);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     } else {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -151,10 +156,23 @@ TEST_F(ColorPickerDialogTest, CancelEndsThePaletteWithoutAChange) {
     EXPECT_EQ(changes_, 0);
 }
 
-TEST(PaletteCustomColors, OneWhiteTableForTheProcess) {
+TEST_F(ColorPickerDialogTest, ACustomColourAddedInTheDialogStaysForTheProcess) {
+    // The dialog writes into the table it was given: the process's one table, kept after it ends.
     COLORREF* table = PaletteWindow::CustomColors();
-    EXPECT_EQ(table, PaletteWindow::CustomColors());
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(table[i], 0x00FFFFFFu) << i << ": nothing here adds custom colours";
+    const int slots = 16;
+    const std::vector<COLORREF> before(table, table + slots);
+    DialogScript script;
+    script.confirm = true;
+    script.addCustom = true;
+    script.rgb[0] = "40";
+    script.rgb[1] = "50";
+    script.rgb[2] = "60";
+    ChooseCustom(script);
+    ASSERT_EQ(picker_->Color(), RGB(40, 50, 60));
+    int added = 0;
+    for (int i = 0; i < slots; ++i) added += table[i] == RGB(40, 50, 60) && before[i] != RGB(40, 50, 60);
+    EXPECT_EQ(added, 1) << "the added colour is in the process's table after the dialog has gone";
+    std::copy(before.begin(), before.end(), table);
 }
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST_F(EditBoxTest, HoldsNoCopyOfItsContentBesidesTheControls) {
     EXPECT_LT(boxGrowth, plainGrowth + 0.5 * kBytes) << "plain EDIT " << plainGrowth << " bytes, box " << boxGrowth;
 }
 
+TEST_F(EditBoxTest, ASingleLineBoxAlsoRaisesOneChangeEventPerWrite) {
+    // A single-line edit control notifies its parent of a text set through its window text too;
+    // that notification belongs to the write, which raises its own event.
+    auto box = Make(EditBoxSettings{});
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(GetWindowLongA(box->Handle(), GWL_STYLE) & ES_MULTILINE);
+    const std::string texts[] = {"甲乙", "a", "", "", "a"};
+    for (const std::string& text : texts) {
+        box->SetContent(text);
+        EXPECT_EQ(box->Content(), text);
+    }
+    EXPECT_EQ(events_.size(), 5u);
+    // A change the user makes is still told once.
+    events_.clear();
+    SendMessageA(box->Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("b"));
+    HostWindow::Pump();
+    EXPECT_EQ(events_.size(), 1u) << "a replaced selection";
+}
+
 TEST_F(EditBoxTest, LimitZeroIsTheSystemsLargest) {
     // The system's largest differs by kind: 0x7FFFFFFE for one line, 0xFFFFFFFF for several.
     for (bool multi : {false, true}) {
@@ -163,10 +182,11 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
         FontSpec fontSpec;
         LONG height;
         const char* face;
-        BYTE underline, strikeOut;
+        BYTE italic, underline, strikeOut;
         LONG weight;
     };
-    int dpi = ScreenDpiY();
+    // The heights at the screen's resolution; FontSpecTest pins the rounding at 96 and 120 dpi.
+    const int dpi = ScreenDpiY();
     FontSpec nine;
     FontSpec zero;
     zero.Size = 0;
@@ -181,14 +201,19 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
     underline.Bold = 1;
     FontSpec strike;
     strike.StrikeOut = 1;
+    FontSpec boldItalic;
+    boldItalic.Bold = 1;
+    boldItalic.Italic = 1;
+    boldItalic.Size = 12;
     const Case cases[] = {
-        {"size 9", nine, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
-        {"size 0 is the default height", zero, 0, "宋体", 0, 0, FW_NORMAL},
-        {"negative size counts as 0", negative, 0, "宋体", 0, 0, FW_NORMAL},
-        {"a 32-byte face gives 宋体", longFace, -MulDiv(9, dpi, 72), "宋体", 0, 0, FW_NORMAL},
-        {"an empty face stays empty", emptyFace, -MulDiv(9, dpi, 72), "", 0, 0, FW_NORMAL},
-        {"underline and bold, no strike-out", underline, -MulDiv(9, dpi, 72), "宋体", 1, 0, FW_BOLD},
-        {"strike-out, no underline", strike, -MulDiv(9, dpi, 72), "宋体", 0, 1, FW_NORMAL},
+        {"size 9", nine, -MulDiv(9, dpi, 72), "宋体", 0, 0, 0, FW_NORMAL},
+        {"size 0 is the default height", zero, 0, "宋体", 0, 0, 0, FW_NORMAL},
+        {"negative size counts as 0", negative, 0, "宋体", 0, 0, 0, FW_NORMAL},
+        {"a 32-byte face gives 宋体", longFace, -MulDiv(9, dpi, 72), "宋体", 0, 0, 0, FW_NORMAL},
+        {"an empty face stays empty", emptyFace, -MulDiv(9, dpi, 72), "", 0, 0, 0, FW_NORMAL},
+        {"underline and bold, no strike-out", underline, -MulDiv(9, dpi, 72), "宋体", 0, 1, 0, FW_BOLD},
+        {"strike-out, no underline", strike, -MulDiv(9, dpi, 72), "宋体", 0, 0, 1, FW_NORMAL},
+        {"bold italic 12-point 宋体", boldItalic, -MulDiv(12, dpi, 72), "宋体", 1, 0, 0, FW_BOLD},
     };
     auto box = Make(EditBoxSettings{});
     for (const Case& c : cases) {
@@ -198,13 +223,13 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
         ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf)) << c.why;
         EXPECT_EQ(lf.lfHeight, c.height) << c.why;
         EXPECT_STREQ(lf.lfFaceName, c.face) << c.why;
+        EXPECT_EQ(lf.lfItalic, c.italic) << c.why;
         EXPECT_EQ(lf.lfUnderline, c.underline) << c.why;
         EXPECT_EQ(lf.lfStrikeOut, c.strikeOut) << c.why;
         EXPECT_EQ(lf.lfWeight, c.weight == FW_NORMAL ? 0 : c.weight) << c.why;
         EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET) << c.why;
         EXPECT_EQ(lf.lfQuality, PROOF_QUALITY) << c.why;
     }
-    EXPECT_EQ(-MulDiv(9, 96, 72), -12) << "at 96 dpi size 9 is -12";
 }
 
 TEST_F(EditBoxTest, ClaimsEnterOnlyWhenMultiLineAndWritable) {

@@ -1,6 +1,8 @@
-// Every GDI object a control makes through the owners goes again with the control: after paints,
-// setting writes and pop-ups, destroying its window and the control brings the count of live
-// objects back to where it was. Also for whole windows of the program, loaded and destroyed.
+// Every GDI object a control makes goes again with the control: after paints, setting writes and
+// pop-ups, destroying its window and the control brings the count of live objects back to where it
+// was. Counted twice: the owners' own count, and every object made through the system's functions
+// (tests/support/SystemObjects.h), which also sees an object made outside the owners. Also for
+// whole windows of the program, loaded and destroyed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,13 +23,17 @@
 #include "controls/SuperBtn.h"
 #include "tests/controls/BmpFixture.h"
 #include "tests/support/HostWindow.h"
+#include "tests/support/SystemObjects.h"
 #include "windows/ColorWindow.h"
 #include "windows/NoteWindow.h"
 
 namespace note {
 namespace {
 
+using test::GrowthSince;
 using test::HostWindow;
+using test::LiveSystemObjects;
+using test::SystemObjects;
 
 constexpr int kWrites = 20;
 const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 0, 255), kSystemButtonFace, RGB(216, 216, 0), RGB(1, 2, 3)};
@@ -232,25 +238,31 @@ TEST_F(HandleLeak, EveryControlKindLeavesNoObjectBehind) {
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const long baseline = HandleCount::Live();
+        const SystemObjects rawBaseline = LiveSystemObjects();
         ControlPlace place{host_.Handle(), {10, 10, 170, 66}, 5, WS_VISIBLE | WS_TABSTOP};
         std::unique_ptr<Control> control = kind.make(place);
         ASSERT_TRUE(control);
         Repaint(host_.Handle());
         const long made = HandleCount::Live();
+        const SystemObjects rawMade = LiveSystemObjects();
         kind.use(*control);
         // Writes replace what they make: the count during a life does not grow with the writes.
         Repaint(control->Handle());
         EXPECT_LE(HandleCount::Live(), made + 4) << "after " << kWrites << " rounds of writes";
+        EXPECT_LE(LiveSystemObjects().Total(), rawMade.Total() + 4)
+            << "after " << kWrites << " rounds of writes: " << GrowthSince(rawMade);
         DestroyWindow(control->Handle());
         HostWindow::Pump();
         control.reset();
         HostWindow::Pump();
         EXPECT_EQ(HandleCount::Live(), baseline);
+        EXPECT_EQ(GrowthSince(rawBaseline), "") << "objects made through the system and not freed";
     }
 }
 
 TEST_F(HandleLeak, APickerDestroyedWithItsPaletteOpenLeavesNothingOnceThePaletteEnds) {
     const long baseline = HandleCount::Live();
+    const SystemObjects rawBaseline = LiveSystemObjects();
     ControlPlace place{host_.Handle(), {10, 10, 170, 32}, 5, WS_VISIBLE};
     std::unique_ptr<Control> picker = MakeColorPicker(place);
     ASSERT_TRUE(picker);
@@ -266,6 +278,7 @@ TEST_F(HandleLeak, APickerDestroyedWithItsPaletteOpenLeavesNothingOnceThePalette
     HostWindow::Pump();
     ASSERT_FALSE(IsWindow(palette));
     EXPECT_EQ(HandleCount::Live(), baseline);
+    EXPECT_EQ(GrowthSince(rawBaseline), "");
 }
 
 // A program window without the note file handlers, so the test reads and writes no note.
@@ -287,6 +300,7 @@ bool PumpUntil(const std::function<bool()>& condition) {
 
 TEST(HandleLeakWindows, TheNoteAndTheColourWindowLoadedUsedAndDestroyedLeaveNoObjectBehind) {
     const long baseline = HandleCount::Live();
+    const SystemObjects rawBaseline = LiveSystemObjects();
     {
         Application app({WithoutFileHandlers(NoteWindowDescription()), WithoutFileHandlers(ColorWindowDescription())});
         app.StartUp();
@@ -306,6 +320,23 @@ TEST(HandleLeakWindows, TheNoteAndTheColourWindowLoadedUsedAndDestroyedLeaveNoOb
     }
     HostWindow::Pump();
     EXPECT_EQ(HandleCount::Live(), baseline);
+    EXPECT_EQ(GrowthSince(rawBaseline), "");
+}
+
+// The count sees objects made and freed by any code of this executable, owners or not.
+TEST(SystemObjectCount, SeesRawMakingAndFreeing) {
+    const SystemObjects before = LiveSystemObjects();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+    EXPECT_EQ(GrowthSince(before), "+1 brushes, +1 bitmaps, +1 memory DCs, +1 window DCs");
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(GrowthSince(before), "+1 brushes");
+    DeleteObject(brush);
+    EXPECT_EQ(GrowthSince(before), "");
 }
 
 }  // namespace

@@ -93,9 +93,8 @@ TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwne
     EXPECT_EQ(r.right - r.left, 380);
     EXPECT_EQ(r.bottom - r.top, 250);
     char title[128] = "";
-    GetWindowTextA(colour_, title, sizeof title);
+    EXPECT_EQ(GetWindowTextA(colour_, title, sizeof title), 69) << "bytes in the title bar";
     EXPECT_EQ(std::string(title), kTitle);
-    EXPECT_EQ(kTitle.size(), 69u);
     LONG style = GetWindowLongA(colour_, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -211,6 +210,55 @@ TEST_F(ColorWindow, AWholeRunLeavesNothingForTheNextRunButTheText) {
     EXPECT_EQ(ink.Height(), designed.Height()) << "the designed font";
     EXPECT_EQ(ink.pixels, designed.pixels);
     EXPECT_EQ(InkNearer(again, kTextBoxYellow, kRed, RGB(0, 0, 0)), 0) << "black text";
+}
+
+}  // namespace
+}  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// A point inside the palette's cell of that colour, on the screen.
+std::optional<POINT> CellOf(HWND palette, COLORREF colour) {
+    RECT r = WindowRect(palette);
+    Shot shot = Grab(r);
+    for (int y = 0; y + 3 < shot.height; ++y)
+        for (int x = 0; x + 3 < shot.width; ++x)
+            if (shot.At(x, y) == colour && shot.At(x + 3, y + 3) == colour) return POINT{r.left + x + 3, r.top + y + 3};
+    return std::nullopt;
+}
+
+// A colour chosen in both pickers and then the window closed without "修改": nothing changes.
+TEST_F(ColorWindow, ColoursChosenAndThenClosedWithoutApplyingChangeNothing) {
+    const struct {
+        const char* how;
+        Ending ending;
+    } cases[] = {{"close box", Ending::CloseBox}, {"Esc", Ending::Esc}, {"Alt+F4", Ending::AltF4}};
+    for (const auto& c : cases) {
+        Sleep(GetDoubleClickTime() + 50);
+        ASSERT_NE(Open(), nullptr) << c.how;
+        for (POINT picker : {kUpperPicker, kLowerPicker}) {
+            Click(picker);
+            HWND palette = WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; });
+            ASSERT_NE(palette, nullptr) << c.how;
+            std::optional<POINT> cell;
+            ASSERT_TRUE(WaitUntil([&] { return (cell = CellOf(palette, kRed)).has_value(); })) << c.how;
+            ClickAt(cell->x, cell->y);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(palette); })) << c.how;
+        }
+        switch (c.ending) {
+        case Ending::CloseBox: ClickCloseBox(); break;
+        case Ending::Esc: PressKey(VK_ESCAPE); break;
+        case Ending::AltF4: Chord({VK_MENU}, VK_F4); break;
+        default: break;
+        }
+        ASSERT_TRUE(WaitGone()) << c.how;
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) << c.how;
+        Sleep(150);
+        EXPECT_EQ(Paper(), kPaperYellow) << c.how;
+        EXPECT_EQ(TextBoxBack(), kTextBoxYellow) << c.how;
+        EXPECT_EQ(InkNearer(TextInk(), kTextBoxYellow, kRed, RGB(0, 0, 0)), 0) << c.how << ": the text stays black";
+    }
 }
 
 }  // namespace

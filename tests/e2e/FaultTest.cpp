@@ -1,6 +1,6 @@
 // Notes no person would write: random bytes of every value, and a note file far too large to read.
-// Whatever the file holds, the note starts, closes by Esc with exit code 0, and the file ends up as
-// the note the program could load: the bytes before the first zero byte, or untouched.
+// Whatever the file holds, the note starts with the bytes before the first zero byte, closes by Esc
+// with exit code 0, and the file, untouched, stays byte for byte.
 #include <windows.h>
 #include <winioctl.h>
 
@@ -85,7 +85,7 @@ std::optional<DWORD> RunAndCloseByEsc(const Scratch& scratch, std::string* shown
     return note.WaitExit(10000);
 }
 
-TEST(Fault, RandomNoteFilesComeBackAsTheirBytesBeforeTheFirstZero) {
+TEST(Fault, RandomNoteFilesShowTheirBytesBeforeTheFirstZeroAndAreLeftAsTheyWere) {
     test::ExtendWatchdog(150);  // fifty runs of the note: ~15 s here, more on a small machine
     std::mt19937 rng(kSeed);
     Scratch scratch;
@@ -100,8 +100,8 @@ TEST(Fault, RandomNoteFilesComeBackAsTheirBytesBeforeTheFirstZero) {
         EXPECT_EQ(shown.empty(), note.loaded.empty()) << note.Describe(i);
         std::optional<std::string> after = ReadBytes(scratch.NotePath());
         ASSERT_TRUE(after) << note.Describe(i) << ": the note file is gone";
-        EXPECT_EQ(after->size(), note.loaded.size()) << note.Describe(i);
-        EXPECT_TRUE(*after == note.loaded) << note.Describe(i) << ": the bytes differ";
+        EXPECT_EQ(after->size(), note.bytes.size()) << note.Describe(i);
+        EXPECT_TRUE(*after == note.bytes) << note.Describe(i) << ": the bytes differ";
     }
     for (int v = 0; v < 256; ++v) EXPECT_TRUE(everyValue[v]) << "no note held byte " << v;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,53 @@ TEST_F(FontDialog, UnderlineAndStrikeOutArriveAsSuch) {
     LineBand underlined = FirstLine(TextBox());
     ASSERT_FALSE(underlined.longRows.empty()) << "no line under the text";
     for (int y : underlined.longRows) EXPECT_GE(y, plain.bottom - 1) << "underline runs under the letters";
+}
+
+}  // namespace
+}  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// How far right the upper part of the first text line's ink lies against its lower part, in
+// pixels: near 0 for upright letters, clearly more for slanted ones.
+double SlantOf(const Shot& shot) {
+    LineBand band = FirstLine(shot);
+    if (band.top < 0 || band.bottom - band.top < 6) return 0;
+    const int third = (band.bottom - band.top + 1) / 3;
+    auto meanX = [&](int from, int to) {
+        double sum = 0;
+        int n = 0;
+        for (int y = from; y <= to; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (IsInk(shot.At(x, y), kTextBoxYellow)) sum += x, ++n;
+        return n ? sum / n : 0.0;
+    };
+    return meanX(band.top, band.top + third - 1) - meanX(band.bottom - third + 1, band.bottom);
+}
+
+// The design's "bold italic 12-point 宋体 in red"; this machine has no 宋体 to list, so the face is
+// one it has: the style, size and colour are what travel from the dialog to the text box.
+TEST_F(FontDialog, BoldItalicTwelvePointInRedArrivesSlantedBoldAndRed) {
+    auto confirm = [&](const char* style) {
+        HWND dialog = Open();
+        if (!dialog) return false;
+        bool chosen = ChooseText(dialog, kFaceCombo, kFace) && ChooseText(dialog, kStyleCombo, style) &&
+                      ChooseText(dialog, kSizeCombo, "12") && ChooseColor(dialog, kRed);
+        EndDialogBy(dialog, chosen ? IDOK : IDCANCEL);
+        return WaitClosed(dialog) && chosen;
+    };
+    ASSERT_TRUE(confirm("粗体"));
+    const Shot bold = TextBox();
+    ASSERT_TRUE(confirm("粗斜体"));
+    const Shot boldItalic = TextBox();
+    const Ink ink = InkOf(boldItalic, kTextBoxYellow);
+    ASSERT_GT(ink.pixels, 50) << "the text is on the screen";
+    // 12 points at 96 dpi are 16 pixels a line: two lines of "WWWW".
+    EXPECT_LE(ink.Height(), 2 * 16 + 4) << "two lines of 12-point text";
+    EXPECT_GT(InkNearer(boldItalic, kTextBoxYellow, kRed, RGB(0, 0, 0)), ink.pixels * 3 / 4) << "red text";
+    std::printf("[   INFO   ] slant upright %.2f px, italic %.2f px\n", SlantOf(bold), SlantOf(boldItalic));
+    EXPECT_GT(SlantOf(boldItalic) - SlantOf(bold), 1.0) << "italic letters lean right";
 }
 
 }  // namespace

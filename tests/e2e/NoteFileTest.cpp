@@ -47,6 +47,14 @@ std::string LinesNote(size_t bytes) {
     return note;
 }
 
+std::string Narrowed(const std::wstring& text) {
+    std::string narrow(text.size() * 2 + 1, '\0');
+    int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0],
+                                     static_cast<int>(narrow.size()), nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(length > 0 ? length : 0));
+    return narrow;
+}
+
 class NoteFile : public testing::Test {
 protected:
     // Starts note.exe and waits until the note is up with the focus in its text box.
@@ -63,6 +71,20 @@ protected:
     std::string NotePath() const { return scratch_->NotePath(); }
     std::string OnDisk() const { return ReadBytes(NotePath()).value_or("<no note file>"); }
     void PutNote(const std::string& bytes) const { ASSERT_TRUE(WriteBytes(NotePath(), bytes)); }
+    // The box a close shows when the changed note cannot be saved: the note's own, with Retry and
+    // Cancel only, naming the reason. Null when none comes up.
+    HWND SaveFailedBox(const std::wstring& reason) {
+        HWND box = WaitForMessageBox(note_);
+        if (!box) return nullptr;
+        EXPECT_EQ(GetWindow(box, GW_OWNER), window_);
+        EXPECT_NE(GetDlgItem(box, IDRETRY), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
+        EXPECT_EQ(GetDlgItem(box, IDOK), nullptr);
+        const std::wstring texts = DialogTexts(box);
+        EXPECT_NE(texts.find(L"便签未能保存"), std::wstring::npos);
+        EXPECT_NE(texts.find(reason), std::wstring::npos) << "the reason is not named: " << Narrowed(texts);
+        return box;
+    }
     bool TemporaryFileLeft() const {
         for (const std::string& name : Names(scratch_->Root()))
             if (name != "Note" && name != "Note内容.txt") return true;
@@ -106,28 +128,33 @@ TEST_F(NoteFile, WithoutANoteFileTheNoteStartsEmptyAndClosingWritesExactlyWhatWa
     }
 }
 
-TEST_F(NoteFile, AnUntouchedNoteIsWrittenBackByteForByte) {
+TEST_F(NoteFile, AnUntouchedNoteIsLeftByteForByte) {
     struct Case {
         const char* name;
         std::string bytes;
+        std::string shown;        // what the box holds: the bytes before the first zero
         bool editShowsItExactly;  // Wine's edit control turns malformed double-byte pairs into "?"
     };
+    const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("n\0o\0t\0e\0\r\0\n\0", 12);
     const Case cases[] = {
-        {"GBK text with CR LF", "第一行\r\n第二行：便签\r\n", true},
-        {"bare LF", "one\ntwo\n", true},
-        {"no final line break", "one\r\ntwo", true},
-        {"trailing line breaks", "one\r\n\r\n\r\n", true},
-        {"bytes 0x80 and 0xFF", "a\x80 b\xFF", true},
-        {"0x5C as a trail byte", "\x95\\\x95\\", true},
-        {"a lone lead byte at the end", "ab\x81", false},
-        {"a lead byte before a space", "\x81 ", false},
+        {"GBK text with CR LF", "第一行\r\n第二行：便签\r\n", "第一行\r\n第二行：便签\r\n", true},
+        {"bare LF", "one\ntwo\n", "one\ntwo\n", true},
+        {"no final line break", "one\r\ntwo", "one\r\ntwo", true},
+        {"trailing line breaks", "one\r\n\r\n\r\n", "one\r\n\r\n\r\n", true},
+        {"bytes 0x80 and 0xFF", "a\x80 b\xFF", "a\x80 b\xFF", true},
+        {"0x5C as a trail byte", "\x95\\\x95\\", "\x95\\\x95\\", true},
+        {"a lone lead byte at the end", "ab\x81", "", false},
+        {"a lead byte before a space", "\x81 ", "", false},
+        {"UTF-16 with a byte-order mark", utf16, "\xFF\xFEn", true},
+        {"a zero byte at offset 10", std::string("0123456789\0after zero", 21), "0123456789", true},
+        {"first byte zero", std::string("\0note", 5), "", true},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
         PutNote(c.bytes);
         Start();
         if (c.editShowsItExactly) {
-            EXPECT_EQ(WindowText(text_), c.bytes) << c.name;
+            EXPECT_EQ(WindowText(text_), c.shown) << c.name;
         }
         CloseByEsc();
         EXPECT_EQ(OnDisk(), c.bytes) << c.name;
@@ -135,25 +162,35 @@ TEST_F(NoteFile, AnUntouchedNoteIsWrittenBackByteForByte) {
     }
 }
 
-TEST_F(NoteFile, TheNoteEndsAtItsFirstZeroByte) {
+TEST_F(NoteFile, AChangedNoteIsSavedUpToItsFirstZeroByte) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string note;
+        std::string saved;
     };
     const Case cases[] = {
-        {"zero byte at offset 10", std::string("0123456789\0after zero", 21), "0123456789"},
-        {"first byte zero", std::string("\0note", 5), ""},
+        {"zero byte at offset 10", std::string("0123456789\0after zero", 21), "0123456789!"},
+        {"first byte zero", std::string("\0note", 5), "!"},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
         PutNote(c.bytes);
         Start();
-        EXPECT_EQ(WindowText(text_), c.note) << c.name;
+        PressKey(VK_END);
+        TypeAscii("!");
         CloseByEsc();
-        EXPECT_EQ(OnDisk(), c.note) << c.name;
+        EXPECT_EQ(OnDisk(), c.saved) << c.name;
         note_.Kill();
     }
+}
+
+TEST_F(NoteFile, ANoteChangedByAnotherProgramWhileOpenIsKeptWhenTheNoteIsClosedUntouched) {
+    PutNote(kOld);
+    Start();
+    EXPECT_EQ(WindowText(text_), kOld);
+    PutNote("written by another program");
+    CloseByEsc();
+    EXPECT_EQ(OnDisk(), "written by another program");
 }
 
 TEST_F(NoteFile, ChineseTypedIsSavedAsGbk) {
@@ -187,7 +224,7 @@ TEST_F(NoteFile, ANoteHeldOpenAtStartUpIsNeverOverwrittenByTheEmptyBox) {
         {"nothing typed, released before closing: unchanged", false, true, kOld},
         {"nothing typed, still held: unchanged", false, false, kOld},
         {"typed, released before closing: the typed note", true, true, "typed"},
-        {"typed, still held at closing: the save fails", true, false, kOld},
+        {"typed, still held at closing: the save fails, Cancel closes", true, false, kOld},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
@@ -198,7 +235,15 @@ TEST_F(NoteFile, ANoteHeldOpenAtStartUpIsNeverOverwrittenByTheEmptyBox) {
         EXPECT_EQ(WindowText(text_), "") << c.name;
         if (c.type) TypeAscii("typed");
         if (c.releaseBeforeClose) CloseHandle(holder);
-        CloseByEsc();
+        if (c.type && !c.releaseBeforeClose) {
+            PressKey(VK_ESCAPE);
+            HWND box = SaveFailedBox(L"另一个程序");
+            ASSERT_NE(box, nullptr) << c.name << ": no box for a save that failed";
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << c.name;
+        } else {
+            CloseByEsc();
+        }
         if (!c.releaseBeforeClose) CloseHandle(holder);
         EXPECT_EQ(OnDisk(), c.saved) << c.name;
         EXPECT_FALSE(TemporaryFileLeft()) << c.name;
@@ -211,7 +256,11 @@ TEST_F(NoteFile, ANotePathThatIsADirectoryIsLeftAlone) {
     Start();
     EXPECT_EQ(WindowText(text_), "");
     TypeAscii("x");
-    CloseByEsc();
+    PressKey(VK_ESCAPE);
+    HWND box = SaveFailedBox(L"");
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     EXPECT_TRUE(IsDirectory(NotePath()));
     EXPECT_TRUE(Names(NotePath()).empty());
     EXPECT_FALSE(TemporaryFileLeft());
@@ -233,20 +282,38 @@ TEST_F(NoteFile, AProgramDirectoryEndingInA5cTrailByteGivesTheRightNotePath) {
     EXPECT_EQ(Names(scratch_->ProgramDir()), std::vector<std::string>{"note.exe"});
 }
 
-TEST_F(NoteFile, TheEndOfTheSessionSavesTheNote) {
-    Start();
-    TypeAscii("session note");
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(window_, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
-    EXPECT_EQ(answer, TRUE);
-    ASSERT_TRUE(SendMessageTimeoutA(window_, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer));
-    // On disk while the program still runs: the system may end it now without destroying the window.
-    EXPECT_TRUE(note_.Running());
-    EXPECT_EQ(OnDisk(), "session note");
-    note_.Kill();
+TEST_F(NoteFile, TheEndOfTheSessionSavesTheNoteAndNeverAsksAnything) {
+    struct Case {
+        const char* name;
+        bool held;  // held open elsewhere at the end: the save fails
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"the note is saved", false, std::string(kOld) + "session note"},
+        {"a failed save shows no box", true, kOld},
+    };
+    for (const Case& c : cases) {
+        scratch_ = std::make_unique<Scratch>();
+        PutNote(kOld);
+        Start();
+        HANDLE holder = c.held ? CreateFileA(NotePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                               : INVALID_HANDLE_VALUE;
+        Chord({VK_CONTROL}, VK_END);
+        TypeAscii("session note");
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(window_, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << c.name;
+        EXPECT_EQ(answer, TRUE) << c.name;
+        EXPECT_TRUE(SendMessageTimeoutA(window_, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << c.name;
+        EXPECT_EQ(WaitForMessageBox(note_, 500), nullptr) << c.name;
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        // On disk while the program still runs: the system may end it now without destroying the window.
+        EXPECT_TRUE(note_.Running()) << c.name;
+        EXPECT_EQ(OnDisk(), c.saved) << c.name;
+        note_.Kill();
+    }
 }
 
-TEST_F(NoteFile, AFullDiskLosesTheSaveButNotTheOldNote) {
+TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersRetryWhichSavesOnceThereIsRoom) {
     const char* tmpfs = std::getenv("NOTE_TMPFS");
     if (!tmpfs || !*tmpfs)
         GTEST_SKIP() << "NOTE_TMPFS is not set (scripts/wine-session.sh mounts it when run as root)";
@@ -262,9 +329,23 @@ TEST_F(NoteFile, AFullDiskLosesTheSaveButNotTheOldNote) {
     ASSERT_TRUE(WriteBytes(filler, std::string(static_cast<size_t>(freeBytes.QuadPart) - 100 * 1024, 'f')));
     Start();
     TypeAscii("x");
-    CloseByEsc();
+    PressKey(VK_ESCAPE);
+    HWND box = SaveFailedBox(L"磁盘已满");
+    ASSERT_NE(box, nullptr) << "no box for a save that failed";
+    EXPECT_TRUE(note_.Running());
     EXPECT_EQ(ReadBytes(NotePath()), std::optional<std::string>(old));
     EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{"Note", "Note-filler", "Note内容.txt"}));
+    // Retry while the disk is still full: the save fails again and asks again.
+    PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    box = SaveFailedBox(L"磁盘已满");
+    ASSERT_NE(box, nullptr) << "Retry on a full disk did not ask again";
+    // Room again: Retry saves and the close goes on.
+    ASSERT_TRUE(DeleteFileA(filler.c_str()));
+    PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadBytes(NotePath()), std::optional<std::string>("x" + old));
+    EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{"Note", "Note内容.txt"}));
     note_.Kill();
     scratch_.reset();
 }
@@ -329,6 +410,69 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, KilledDuringSave, testing::Range(0, kParts));
+
+}  // namespace
+}  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// 0x95 0x5C is one double-byte character. With it in the program's file name, the last 0x5C byte
+// of the path is no separator: a split at that byte would look for the note inside the program's
+// directory, as "x?内容.txt", instead of beside it.
+TEST_F(NoteFile, AProgramNamedWithA5cTrailByteFindsItsNoteBesideItsDirectory) {
+    const std::string dirName = "a\x95\\b";
+    const std::string exeName = "x\x95\\.exe";
+    scratch_ = std::make_unique<Scratch>(dirName);
+    const std::string exe = scratch_->ProgramDir() + "\\" + exeName;
+    ASSERT_TRUE(MoveFileA(scratch_->Exe().c_str(), exe.c_str()));
+    PutNote("beside the directory");
+    NoteUp up = StartNoteAt(note_, exe);
+    ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+    text_ = up.text;
+    EXPECT_EQ(WindowText(text_), "beside the directory");
+    PressKey(VK_END);
+    TypeAscii("!");
+    CloseByEsc();
+    EXPECT_EQ(OnDisk(), "beside the directory!");
+    EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{dirName, dirName + "内容.txt"}));
+    EXPECT_EQ(Names(scratch_->ProgramDir()), std::vector<std::string>{exeName});
+}
+
+}  // namespace
+}  // namespace note::e2e
+
+namespace note::e2e {
+namespace {
+
+// Every way a person closes the note writes what was typed, and the program ends with 0.
+TEST_F(NoteFile, EachWayOfClosingSavesTheNote) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::function<void(HWND)> close;
+    } ways[] = {
+        {"Esc", "by Esc", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"the × button", "by the close button",
+         [](HWND window) {
+             RECT r = WindowRect(window);
+             ClickAt(r.left + 203, r.top + 11);
+         }},
+        {"Alt+F4", "by Alt+F4", [](HWND) { Chord({VK_MENU}, VK_F4); }},
+    };
+    for (const auto& way : ways) {
+        scratch_ = std::make_unique<Scratch>();
+        PutNote(kOld);
+        Start();
+        Chord({VK_CONTROL}, VK_END);
+        TypeAscii(way.typed);
+        way.close(window_);
+        EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << way.name;
+        EXPECT_EQ(OnDisk(), kOld + way.typed) << way.name;
+        EXPECT_FALSE(TemporaryFileLeft()) << way.name;
+        note_.Kill();
+    }
+}
 
 }  // namespace
 }  // namespace note::e2e

@@ -175,6 +175,10 @@ TEST_F(Stability, ThreeHundredRoundsOfColourWindowAndFontDialogLeaveMemoryAndLoo
         // A few objects of slack for what the system caches; a leak per round would be hundreds.
         EXPECT_LE(end.gdiObjects, warm.gdiObjects + 10);
         EXPECT_LE(end.userObjects, warm.userObjects + 10);
+    } else {
+        // Wine counts no GUI objects of a process; the unit tests count the program's windows'
+        // objects at the test executable's import table instead (HandleLeak*).
+        std::printf("[   INFO   ] GDI and USER counts of another process read 0 here: not compared\n");
     }
 
     EXPECT_EQ(Differing(late, early, late.height), 0) << "the whole note looks as it did after the warm-up";

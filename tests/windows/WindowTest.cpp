@@ -186,5 +186,68 @@ TEST_F(WindowTest, ColourRequestsGoBackToTheControlThatAsked) {
     ReleaseDC(t, dc);
 }
 
+// The second press of a quick double press arrives as a double-click message (the window and the
+// label classes ask for them); it is a press all the same.
+TEST_F(WindowTest, EveryLeftPressOnTheSurfaceOrALabelStartsAMove) {
+    auto w = Make({{"label", "", 150, 10, 100, 30, true, false, true, LabelSettings{}}, Text("a", true, true, true)});
+    ASSERT_TRUE(w);
+    const HWND label = w->FindControl("label")->Handle();
+    const struct {
+        const char* why;
+        HWND target;
+        UINT press;
+        bool swallowed;
+    } cases[] = {
+        {"a press on the surface", w->Handle(), WM_LBUTTONDOWN, false},
+        {"a second quick press on the surface", w->Handle(), WM_LBUTTONDBLCLK, false},
+        {"a press on a label", label, WM_LBUTTONDOWN, true},
+        {"a second quick press on a label", label, WM_LBUTTONDBLCLK, true},
+    };
+    for (const auto& c : cases) {
+        MSG drained;
+        while (PeekMessageA(&drained, w->Handle(), WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {
+        }
+        MSG press{c.target, c.press, MK_LBUTTON, MAKELPARAM(5, 5), 0, {0, 0}};
+        EXPECT_EQ(w->PreTranslate(press), c.swallowed) << c.why;
+        MSG posted;
+        ASSERT_TRUE(PeekMessageA(&posted, w->Handle(), WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) << c.why;
+        EXPECT_EQ(posted.wParam, static_cast<WPARAM>(HTCAPTION)) << c.why;
+    }
+    MSG onText{w->FindControl("a")->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5), 0, {0, 0}};
+    EXPECT_FALSE(w->PreTranslate(onText)) << "a double press in a text box selects a word there";
+    MSG posted;
+    EXPECT_FALSE(PeekMessageA(&posted, w->Handle(), WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+}
+
+// Controls from the top of the stacking order down, among the children of one parent.
+std::vector<HWND> StackOf(HWND parent) {
+    std::vector<HWND> order;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+    return order;
+}
+
+// Rows of a group box and of the window interleaved: each row's predecessor in the description
+// belongs to the other container, so stacking must follow each container on its own.
+TEST_F(WindowTest, StackingFollowsTheDescriptionWithinEachContainer) {
+    auto inBox = [](const std::string& name, int top) {
+        ControlDescription row = Text(name, true, true, true);
+        row.Container = "box";
+        row.Top = top;
+        return row;
+    };
+    auto onWindow = [](const std::string& name, int left) {
+        ControlDescription row = Text(name, true, true, true);
+        row.Left = left;
+        return row;
+    };
+    ControlDescription box{"box", "", 0, 0, 150, 190, true, false, true, GroupBoxSettings{}};
+    auto w = Make({box, inBox("in1", 20), onWindow("out1", 160), inBox("in2", 60), onWindow("out2", 170),
+                   inBox("in3", 100)});
+    ASSERT_TRUE(w);
+    auto handle = [&](const char* name) { return w->FindControl(name)->Handle(); };
+    EXPECT_EQ(StackOf(handle("box")), (std::vector<HWND>{handle("in1"), handle("in2"), handle("in3")}));
+    EXPECT_EQ(StackOf(w->Handle()), (std::vector<HWND>{handle("box"), handle("out1"), handle("out2")}));
+}
+
 }  // namespace
 }  // namespace note

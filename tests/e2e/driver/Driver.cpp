@@ -117,7 +117,11 @@ void Process::Kill() {
 }
 
 NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs) {
-    if (!note.Start(scratch.Exe())) return {};
+    return StartNoteAt(note, scratch.Exe(), timeoutMs);
+}
+
+NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs) {
+    if (!note.Start(exe)) return {};
     HWND window = note.WaitForWindow("NoteFormWindow", timeoutMs);
     HWND text = window ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
     // The focus reaches the text box a moment after the window shows.
@@ -281,5 +285,22 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace note::e2e
+
+namespace note::e2e {
+
+HWND WaitForMessageBox(const Process& process, DWORD timeoutMs) { return process.WaitForWindow("#32770", timeoutMs); }
+
+std::wstring DialogTexts(HWND dialog) {
+    std::wstring all;
+    for (HWND child = FindWindowExW(dialog, nullptr, L"Static", nullptr); child;
+         child = FindWindowExW(dialog, child, L"Static", nullptr)) {
+        wchar_t text[2048] = L"";
+        SendMessageW(child, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
+        all += text;
+    }
+    return all;
+}
 
 }  // namespace note::e2e

@@ -63,6 +63,8 @@ struct NoteUp {
 };
 // Starts note.exe from the scratch directory; nulls when it does not come up in time.
 NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs = 10000);
+// The same for a copy of the program at another path.
+NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs = 10000);
 
 // Polls until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, DWORD stepMs = 20);
@@ -88,6 +90,11 @@ RECT WindowRect(HWND hwnd);
 HWND FocusOf(HWND topLevel);
 HWND ActiveOf(HWND topLevel);
 std::string WindowText(HWND hwnd);  // WM_GETTEXT, which also reads another process's EDIT
+
+// A message box (dialog class #32770) of the process, once visible; null after the timeout.
+HWND WaitForMessageBox(const Process& process, DWORD timeoutMs = 5000);
+// All the static texts of a dialog, one after another, as UTF-16.
+std::wstring DialogTexts(HWND dialog);
 
 // Files.
 std::optional<std::string> ReadBytes(const std::string& path);

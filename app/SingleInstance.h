@@ -1,0 +1,47 @@
+#pragma once
+// One running copy per note file: the first start claims the note, a later start of the same
+// note asks the running copy to bring its note to the front and ends without touching the file.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace note {
+
+// The path with symbolic links and the case of existing names resolved, so every way of
+// reaching the same file gives the same text. A name that does not exist yet is resolved
+// through its folder. No "\\?\" prefix in the result; the path as given when nothing resolves.
+std::wstring CanonicalPath(const std::wstring& path);
+
+// The name of the note's instance: the window class followed by a 64-bit hash of the
+// upper-cased path (an object name may hold neither backslashes nor a long path).
+std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& windowClass);
+
+// Which of a thread's windows comes forward for a note: the note itself, or, while a modal
+// window or dialog has disabled it, the topmost visible and enabled window of its thread.
+HWND WindowToBringForward(HWND note);
+// Restores the note if minimised and activates it, or the window in front of it.
+void BringForward(HWND note);
+
+class SingleInstance {
+public:
+    SingleInstance() = default;
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this process is the note's only copy: it holds the key's mutex from now on, and
+    // `comeForward` runs (on this thread, from the message loop) whenever a later start asks.
+    // False when another copy holds it; that copy has then been asked to come forward.
+    bool Claim(const std::wstring& key, std::function<void()> comeForward);
+
+private:
+    static LRESULT CALLBACK GuardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HANDLE mutex_ = nullptr;
+    HWND guard_ = nullptr;  // a message-only window titled with the key, found by later starts
+    std::function<void()> comeForward_;
+};
+
+}  // namespace note

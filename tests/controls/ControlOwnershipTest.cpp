@@ -1,0 +1,93 @@
+// Every control owns its window: freeing the control while its window lives takes the window
+// with it, and with it every font and brush the control made.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "controls/Button.h"
+#include "controls/ColorPicker.h"
+#include "controls/CommonDlg.h"
+#include "controls/EditBox.h"
+#include "controls/GdiObject.h"
+#include "controls/GroupBox.h"
+#include "controls/Label.h"
+#include "controls/SuperBtn.h"
+#include "tests/support/HostWindow.h"
+
+namespace note {
+namespace {
+
+using test::HostWindow;
+
+// A font record for the controls that make a font of their own, so there is one to leak.
+Bytes OwnFont() {
+    LOGFONTA lf{};
+    lf.lfHeight = -14;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    const auto* bytes = reinterpret_cast<const BYTE*>(&lf);
+    return Bytes(bytes, bytes + sizeof lf);
+}
+
+TEST(ControlOwnership, FreeingAControlDestroysItsWindowAndWhatItMade) {
+    HostWindow host(100, 100, 300, 200);
+    const ControlPlace place{host.Handle(), {10, 10, 150, 50}, 9, WS_VISIBLE | WS_TABSTOP};
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<Control>()> make;
+    } kinds[] = {
+        {"text box", [&] {
+             EditBoxSettings s;
+             s.MultiLine = true;
+             s.Content = "some text";
+             s.Font = OwnFont();
+             return std::unique_ptr<Control>(EditBox::Create(place, s));
+         }},
+        {"colour picker", [&] { return std::unique_ptr<Control>(ColorPicker::Create(place, {0x0000D8D8, false})); }},
+        {"group box", [&] {
+             GroupBoxSettings s;
+             s.Caption = "box";
+             s.Font = OwnFont();
+             return std::unique_ptr<Control>(GroupBox::Create(place, s));
+         }},
+        {"button", [&] {
+             ButtonSettings s;
+             s.Caption = "OK";
+             s.Font = OwnFont();
+             return std::unique_ptr<Control>(Button::Create(place, s));
+         }},
+        {"dialog holder", [&] { return std::unique_ptr<Control>(CommonDlg::Create(place, {})); }},
+        {"label", [&] {
+             LabelSettings s;
+             s.Caption = "label";
+             s.Font = OwnFont();
+             return std::unique_ptr<Control>(Label::Create(place, s));
+         }},
+        {"super button", [&] {
+             SuperBtnSettings s;
+             s.Caption = "x";
+             s.Font = OwnFont();
+             s.TooltipText = "tip";
+             return std::unique_ptr<Control>(SuperBtn::Create(place, s));
+         }},
+    };
+    for (const auto& k : kinds) {
+        const long liveBefore = HandleCount::Live();
+        std::unique_ptr<Control> control = k.make();
+        ASSERT_TRUE(control) << k.kind;
+        const HWND hwnd = control->Handle();
+        ASSERT_TRUE(IsWindow(hwnd)) << k.kind;
+        SetFocus(hwnd);  // the focused window going is the harder case
+        HostWindow::Pump();
+        InvalidateRect(hwnd, nullptr, TRUE);
+        control.reset();
+        EXPECT_FALSE(IsWindow(hwnd)) << k.kind << ": no orphan window is left behind";
+        EXPECT_EQ(GetWindow(host.Handle(), GW_CHILD), nullptr) << k.kind;
+        // Whatever the dying window still asks its parent (colours, drawing) must find no control.
+        HostWindow::Pump();
+        EXPECT_EQ(HandleCount::Live(), liveBefore) << k.kind << ": its fonts and brushes went with it";
+    }
+}
+
+}  // namespace
+}  // namespace note

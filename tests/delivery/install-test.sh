@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The desktop entry: ./run --install against a scratch HOME and NOTE_HOME writes a valid entry and
+# the program's own icons; the entry's command starts the note under Wine in code page 936, as a
+# managed X window whose WM_CLASS is the entry's StartupWMClass; ./run --uninstall leaves the
+# scratch HOME as it was, the note file included. Runs inside the test session (display set).
+set -euo pipefail
+root=$1 build=$2
+work=$(mktemp -d)
+# A space in the note's home, so the entry's quoting is put to use.
+export HOME="$work/home" NOTE_HOME="$work/my notes" NOTE_BUILD_DIR="$build"
+unset XDG_DATA_HOME
+prefix="$NOTE_HOME/wineprefix"
+cleanup() {
+  [ -d "$prefix" ] && { WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+logs="$work/logs"
+snapshot() { (cd "$work" && find home "my notes" -printf '%p %y %s\n' | sort && md5sum "my notes/Note内容.txt"); }
+
+mkdir -p "$HOME" "$NOTE_HOME" "$logs"
+printf '\xd6\xd0\xce\xc4 note\r\n' >"$NOTE_HOME/Note内容.txt"   # "中文 note" in GBK
+note_bytes=$(od -An -tx1 "$NOTE_HOME/Note内容.txt")
+before=$(snapshot)
+
+"$root/run" --install >"$logs/install.log" 2>&1 || { cat "$logs/install.log"; fail "./run --install failed"; }
+apps="$HOME/.local/share/applications"
+entry="$apps/vantrel-note.desktop"
+[ -f "$entry" ] || fail "no entry in $apps: $(ls -A "$apps" 2>&1)"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Type)" = Application ] || fail "Type is '$(key Type)'"
+[ "$(key Name)" = "Vantrel 的便签" ] || fail "Name is '$(key Name)'"
+icon=$(key Icon)
+[ -n "$icon" ] || fail "no Icon"
+
+# The icons are the program's own: each size of its icon group, an olive strip over yellow paper.
+for size in 16 32 48 64 128; do
+  png="$HOME/.local/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  python3 - "$png" "$size" <<'PY' || fail "$png is not the note's ${size}-pixel icon"
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+size = int(sys.argv[2])
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+pos, idat, head = 8, b'', None
+while pos < len(data):
+    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b'IHDR': head = struct.unpack('>IIBBBBB', body)
+    if kind == b'IDAT': idat += body
+    pos += 12 + length
+w, h, depth, colour, _, _, interlace = head
+assert (w, h) == (size, size), f'{w}x{h}'
+assert (depth, colour, interlace) == (8, 6, 0), 'expected 8-bit RGBA, not interlaced'
+raw, stride, rows, prev = zlib.decompress(idat), size * 4, [], bytearray(size * 4)
+for y in range(size):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], prev[i - 4] if i >= 4 else 0
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        line[i] = (line[i] + [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else b if pb <= pc else c][kind]) & 255
+    rows.append(bytes(line)); prev = line
+px = lambda x, y: tuple(rows[y][x * 4:x * 4 + 4])
+assert px(size // 2, 0) == (121, 121, 0, 255), f'top centre {px(size // 2, 0)}'
+assert any(px(x, y) == (219, 219, 0, 255) for y in range(size) for x in range(size)), 'no yellow paper'
+PY
+done
+
+# A second install over a prefix that ./run has used, whose windows the test session leaves unmanaged.
+WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >"$logs/reg.log" 2>&1
+WINEPREFIX="$prefix" wineserver -w
+"$root/run" --install >"$logs/install2.log" 2>&1 || { cat "$logs/install2.log"; fail "a second ./run --install failed"; }
+
+exec_line=$(key Exec)
+for part in "WINEPREFIX=$prefix" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$NOTE_HOME/Note/note.exe"; do
+  case "$exec_line" in *"$part"*) ;; *) fail "Exec '$exec_line' lacks $part" ;; esac
+done
+cmp -s "$NOTE_HOME/Note/note.exe" "$build/note.exe" || fail "the installed note.exe is not the built one"
+grep -q '^"ACP"="936"' "$prefix/system.reg" || fail "the prefix's ANSI code page is not 936"
+
+# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path.
+mapfile -t argv < <(python3 -c '
+import shlex, sys
+value = sys.argv[1].replace("\\\\", "\\")
+print("\n".join(shlex.split(value)))' "$exec_line")
+(cd "$(key Path)" && exec "${argv[@]}") >"$logs/note.log" 2>&1 &
+note_pid=$!
+wm_class=$(key StartupWMClass)
+[ -n "$wm_class" ] || fail "no StartupWMClass"
+pattern="^$(printf '%s' "$wm_class" | sed 's/[].[*^$\\]/\\&/g')\$"
+window=""
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --class "$pattern" 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$note_pid" 2>/dev/null || break
+  sleep 0.2
+done
+[ -n "$window" ] || { cat "$logs/note.log"; fail "no visible X window of class '$wm_class' came up"; }
+xwininfo -id "$window" | grep -q 'Override Redirect State: no' \
+  || fail "the note's X window is not one a window manager manages"
+# Closed as a person would: focus on the note (no window manager here to give it), then Esc.
+xdotool windowfocus --sync "$window" && xdotool key Escape || fail "xdotool could not focus the note and press Esc"
+for _ in $(seq 100); do kill -0 "$note_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$note_pid" 2>/dev/null && fail "the note is still running 10 s after Esc"
+wait "$note_pid" && code=0 || code=$?
+[ "$code" = 0 ] || { cat "$logs/note.log"; fail "the note exited with $code"; }
+[ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] || fail "the note file changed"
+
+"$root/run" --uninstall >"$logs/uninstall.log" 2>&1 || { cat "$logs/uninstall.log"; fail "./run --uninstall failed"; }
+[ -f "$NOTE_HOME/Note内容.txt" ] && [ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] \
+  || fail "uninstall removed or changed the note file"
+after=$(snapshot)
+[ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") || true; fail "uninstall did not leave HOME and NOTE_HOME as they were"; }
+echo "PASS: installed, started from the entry as $wm_class, closed, uninstalled; note kept"

@@ -1,0 +1,153 @@
+// The side doors a careful person finds: a close request that reaches the note while the colour
+// window is up, Alt+F4 on an open palette, a click on a picker while its own colour dialog shows,
+// and a quick double press on the note's paper or strip.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/driver/Driver.h"
+#include "tests/support/HostWindow.h"
+
+namespace note::e2e {
+namespace {
+
+constexpr POINT kUpperPicker{104, 60};
+constexpr POINT kUpperButton{264, 68};
+
+class OffThePath : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW"));
+        NoteUp up = StartNote(note_, scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        Sleep(200);
+    }
+    HWND OpenColourWindow() {
+        ClickClient(window_, 155, 11);
+        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
+        if (colour_) Sleep(200);
+        return colour_;
+    }
+    HWND OpenUpperPalette() {
+        ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
+        return WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; }, 3000);
+    }
+    // The upper "修改" gives the paper the upper picker's colour and ends the colour window.
+    void ApplyUpperAndExpectTheNoteToTakeIt() {
+        ClickClient(colour_, kUpperButton.x, kUpperButton.y);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(colour_); })) << "the colour window's 修改 did not end it";
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+        EXPECT_TRUE(WaitUntil([&] { return ClientPixel(window_, 3, 100) == kTextBoxYellow; }))
+            << "the paper took the picker's colour";
+        EXPECT_TRUE(note_.Running()) << "no runtime error ended the program";
+    }
+
+    Scratch scratch_;
+    Process note_;
+    HWND window_ = nullptr;
+    HWND colour_ = nullptr;
+};
+
+// As a taskbar's "close window" or another program asks: a posted close request to the note.
+TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWindowForward) {
+    TypeAscii("ab");  // the note has something new to save
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(FocusOf(window_)) == "abWWWW"; }));
+    ASSERT_NE(OpenColourWindow(), nullptr);
+    test::HostWindow elsewhere(20, 20, 80, 80);  // another program's window has the front
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Handle(); }));
+
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour_; })) << "the colour window comes forward";
+    Sleep(300);
+    EXPECT_TRUE(IsWindow(window_) && IsWindowVisible(window_)) << "the note stays";
+    EXPECT_TRUE(IsWindow(colour_));
+    EXPECT_FALSE(IsWindowEnabled(window_)) << "and stays disabled under the colour window";
+    EXPECT_EQ(ReadBytes(scratch_.NotePath()), std::optional<std::string>("WWWW")) << "nothing was saved yet";
+
+    ApplyUpperAndExpectTheNoteToTakeIt();
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "now the close request closes as usual";
+    EXPECT_EQ(ReadBytes(scratch_.NotePath()), std::optional<std::string>("abWWWW")) << "and saves";
+}
+
+TEST_F(OffThePath, AltF4OnAnOpenPaletteLeavesThePickerReadyToOpenItAgain) {
+    ASSERT_NE(OpenColourWindow(), nullptr);
+    HWND palette = OpenUpperPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ActiveOf(palette) == palette; })) << "the palette has the keyboard";
+    Chord({VK_MENU}, VK_F4);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(palette); })) << "Alt+F4 closed the palette";
+    EXPECT_TRUE(IsWindow(colour_)) << "and nothing else";
+
+    HWND again = OpenUpperPalette();
+    ASSERT_NE(again, nullptr) << "the next click on the picker opens its palette again";
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+    ApplyUpperAndExpectTheNoteToTakeIt();
+}
+
+BOOL CALLBACK FindCancel(HWND child, LPARAM out) {
+    if (GetDlgCtrlID(child) != IDCANCEL || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = child;
+    return FALSE;
+}
+
+TEST_F(OffThePath, AClickOnThePickerWhileItsColourDialogShowsLeavesTheDialogClickable) {
+    ASSERT_NE(OpenColourWindow(), nullptr);
+    HWND palette = OpenUpperPalette();
+    ASSERT_NE(palette, nullptr);
+    RECT client;
+    GetClientRect(palette, &client);
+    ClickClient(palette, client.right / 2, client.bottom - 12);  // "其它颜色...", the bottom entry
+    HWND dialog = WaitForTopLevel(note_.Id(), [&](HWND h) { return ClassOf(h) == "#32770"; });
+    ASSERT_NE(dialog, nullptr) << "the colour dialog";
+    Sleep(300);
+    ASSERT_TRUE(IsWindowEnabled(colour_)) << "the dialog belongs to the palette: the colour window takes clicks";
+
+    ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
+    Sleep(200);
+    HWND cancel = nullptr;
+    EnumChildWindows(dialog, FindCancel, reinterpret_cast<LPARAM>(&cancel));
+    ASSERT_NE(cancel, nullptr);
+    RECT r = WindowRect(cancel);
+    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 3000)) << "the dialog's Cancel took the click";
+    if (IsWindow(dialog)) EndDialogBy(dialog, IDCANCEL);  // let the rest of the test go on
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(palette); }));
+    ApplyUpperAndExpectTheNoteToTakeIt();
+}
+
+// The second press of a quick double press arrives as a double click on the paper and the strip,
+// whose classes ask for double clicks; it must drag the note like any press.
+TEST_F(OffThePath, TheSecondPressOfADoublePressDragsTheNoteToo) {
+    const struct {
+        const char* where;
+        int x, y;
+    } cases[] = {{"the paper's left margin", 3, 120}, {"the strip's caption", 20, 12}};
+    for (const auto& c : cases) {
+        Sleep(GetDoubleClickTime() + 50);  // the case before is no part of this double press
+        const RECT before = WindowRect(window_);
+        MoveMouse(before.left + c.x, before.top + c.y);
+        MouseButton(true);
+        MouseButton(false);
+        Sleep(60);
+        MouseButton(true);
+        Sleep(100);
+        for (int step = 1; step <= 5; ++step) {
+            MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
+            Sleep(40);
+        }
+        Sleep(100);
+        MouseButton(false);
+        EXPECT_TRUE(WaitUntil([&] { return WindowRect(window_).left == before.left + 40; }, 2000)) << c.where;
+        const RECT after = WindowRect(window_);
+        EXPECT_EQ(after.left - before.left, 40) << c.where;
+        EXPECT_EQ(after.top - before.top, 30) << c.where;
+        ASSERT_TRUE(note_.Running()) << c.where;
+    }
+}
+
+}  // namespace
+}  // namespace note::e2e

@@ -1,0 +1,236 @@
+// What keeps a note from being overwritten by what nobody asked for: one running copy per note,
+// saves as the user types (and none while nothing changes), and the one size limit of the note.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/driver/Driver.h"
+
+namespace note::e2e {
+namespace {
+
+// The note's size limit as documented to users: 64 MiB.
+constexpr ULONGLONG kDocumentedLimit = 64ull << 20;
+
+std::optional<ULONGLONG> LastWrite(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// A symbolic link to a folder. Wine's CreateSymbolicLinkW reports success and makes nothing, so
+// under Wine the link is made on the host by ln, which a Wine process can start by its Unix path.
+bool MakeFolderLink(const std::string& link, const std::string& target) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) {
+        return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+    }
+    auto toUnix = [&](const std::string& path) {
+        wchar_t wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+        char* name = unixName(wide);
+        std::string result = name ? name : "";
+        if (name) HeapFree(GetProcessHeap(), 0, name);
+        return result;
+    };
+    std::string linkUnix = toUnix(link), targetUnix = toUnix(target);
+    if (linkUnix.empty() || targetUnix.empty()) return false;
+    // Wine gives no handle to wait on for a host program: the link is awaited instead.
+    Process ln;
+    if (!ln.Start("/bin/ln", "-s \"" + targetUnix + "\" \"" + linkUnix + "\"")) return false;
+    return WaitUntil([&] {
+        DWORD attributes = GetFileAttributesA(link.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    });
+}
+
+class OneWriter : public testing::Test {
+protected:
+    void Start() {
+        NoteUp up = StartNote(first_, *scratch_);
+        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
+        window_ = up.window;
+        text_ = up.text;
+    }
+    // A second start of the program at `exe`: its exit code, or nothing while it keeps running.
+    std::optional<DWORD> StartAgain(Process& second, const std::string& exe, DWORD timeoutMs = 10000) {
+        EXPECT_TRUE(second.Start(exe));
+        return second.WaitExit(timeoutMs);
+    }
+    void CloseFirst() {
+        PressKey(VK_ESCAPE);
+        EXPECT_EQ(first_.WaitExit(), std::optional<DWORD>(0));
+    }
+    std::string OnDisk() const { return ReadBytes(scratch_->NotePath()).value_or("<no note file>"); }
+
+    std::unique_ptr<Scratch> scratch_ = std::make_unique<Scratch>();
+    Process first_;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+};
+
+TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) {
+    ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "old\r\n"));
+    Start();
+    Chord({VK_CONTROL}, VK_END);
+    TypeAscii("typed in the first");
+    // Another window in front, and the note minimised: the user cannot see it.
+    ShowWindowAsync(window_, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
+    const std::optional<ULONGLONG> before = LastWrite(scratch_->NotePath());
+
+    Process second;
+    EXPECT_EQ(StartAgain(second, scratch_->Exe()), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window_) && GetForegroundWindow() == window_; }))
+        << "the running note was not restored and activated";
+    EXPECT_EQ(LastWrite(scratch_->NotePath()), before) << "the second start wrote the note file";
+    EXPECT_EQ(OnDisk(), "old\r\n");
+    EXPECT_TRUE(first_.Running());
+    EXPECT_EQ(WindowText(text_), "old\r\ntyped in the first");
+
+    CloseFirst();
+    EXPECT_EQ(OnDisk(), "old\r\ntyped in the first");
+}
+
+TEST_F(OneWriter, ASecondStartBringsTheColourWindowForwardWhileItIsUp) {
+    Start();
+    // "颜" sits at 144..168 of the strip.
+    RECT note = WindowRect(window_);
+    ClickAt(note.left + 156, note.top + 12);
+    HWND colour = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "NoteFormWindow", nullptr); w;
+             w = FindWindowExA(nullptr, w, "NoteFormWindow", nullptr))
+            if (w != window_ && IsWindowVisible(w)) colour = w;
+        return colour != nullptr;
+    })) << "the colour window did not open";
+    // Something else in front: the note's hidden owner is no candidate, the desktop is.
+    SetForegroundWindow(GetDesktopWindow());
+
+    Process second;
+    EXPECT_EQ(StartAgain(second, scratch_->Exe()), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour; }))
+        << "the colour window, which has the note disabled, did not come forward";
+    first_.Kill();
+}
+
+TEST_F(OneWriter, NotesOfTwoProgramFoldersRunSideBySide) {
+    Start();
+    Scratch other("Note");
+    Process second;
+    EXPECT_EQ(StartAgain(second, other.Exe(), 1500), std::nullopt) << "another folder's note did not stay up";
+    EXPECT_NE(second.WaitForWindow(), nullptr);
+    second.Kill();
+    first_.Kill();
+}
+
+TEST_F(OneWriter, AProgramFolderReachedThroughASymbolicLinkIsTheSameNote) {
+    const std::string link = scratch_->Root() + "-link";
+    ASSERT_TRUE(MakeFolderLink(link, scratch_->Root())) << "no symbolic link could be made";
+    Start();
+    TypeAscii("first");
+    Process second;
+    // The same folder in other letters, and through the link.
+    std::string upper = scratch_->Exe();
+    CharUpperA(&upper[0]);
+    for (const std::string& exe : {upper, link + "\\Note\\note.exe"}) {
+        EXPECT_EQ(StartAgain(second, exe), std::optional<DWORD>(0)) << exe;
+        second.Kill();
+    }
+    CloseFirst();
+    EXPECT_EQ(OnDisk(), "first");
+    RemoveDirectoryA(link.c_str());
+    DeleteFileA(link.c_str());
+}
+
+TEST_F(OneWriter, TypingIsOnDiskAfterAPauseAndNothingIsWrittenWhileNothingChanges) {
+    ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "old"));
+    const std::optional<ULONGLONG> written = LastWrite(scratch_->NotePath());
+    Start();
+    // Untouched: no save, however long the note is open.
+    Sleep(3000);
+    EXPECT_EQ(LastWrite(scratch_->NotePath()), written) << "the untouched note was written";
+    Chord({VK_CONTROL}, VK_END);
+    TypeAscii(" and typed");
+    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "old and typed"; }, 3000))
+        << "not on disk three seconds after typing: " << OnDisk();
+    // Saved once, then nothing more while nothing changes.
+    const std::optional<ULONGLONG> saved = LastWrite(scratch_->NotePath());
+    Sleep(3000);
+    EXPECT_EQ(LastWrite(scratch_->NotePath()), saved) << "the note was written again without a change";
+    TypeAscii("!");
+    Sleep(3000);
+    // A kill loses nothing that paused for the autosave.
+    TerminateProcess(first_.Handle(), 99);
+    ASSERT_EQ(first_.WaitExit(), std::optional<DWORD>(99));
+    EXPECT_EQ(OnDisk(), "old and typed!");
+}
+
+TEST_F(OneWriter, EachChangeRestartsTheWait) {
+    Start();
+    // Keys a second apart for four seconds: no pause of two seconds, so nothing is saved yet.
+    for (int i = 0; i < 4; ++i) {
+        TypeAscii("x");
+        Sleep(1000);
+        EXPECT_FALSE(FileExists(scratch_->NotePath())) << "saved " << i + 1 << " s into the typing";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "xxxx"; }, 3000)) << OnDisk();
+    // Saved, the note counts as unchanged: closing it now keeps what another program wrote since.
+    ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "written elsewhere"));
+    CloseFirst();
+    EXPECT_EQ(OnDisk(), "written elsewhere");
+}
+
+TEST_F(OneWriter, ANoteJustOverTheSizeLimitStartsEmptyAndIsLeftAlone) {
+    const std::string head = "the head of a note one byte too large\r\n";
+    {
+        HANDLE f = CreateFileA(scratch_->NotePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(kDocumentedLimit + 1);
+        ASSERT_TRUE(SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f));
+        CloseHandle(f);
+    }
+    const std::optional<ULONGLONG> written = LastWrite(scratch_->NotePath());
+    Start();
+    EXPECT_EQ(WindowText(text_), "") << "a note over the limit was read";
+    // The box takes no more than the next start reads: half the limit in characters, for an
+    // ANSI box counts bytes and Wine's counts characters of up to two GBK bytes.
+    EXPECT_EQ(SendMessageA(text_, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(kDocumentedLimit / 2));
+    CloseFirst();
+    EXPECT_EQ(LastWrite(scratch_->NotePath()), written);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(scratch_->NotePath().c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kDocumentedLimit + 1);
+    EXPECT_EQ(ReadBytes(scratch_->NotePath())->substr(0, head.size()), head);
+}
+
+TEST_F(OneWriter, ANoteAtTheSizeLimitIsRead) {
+    const std::string head = "a note of exactly the largest size\r\n";
+    {
+        HANDLE f = CreateFileA(scratch_->NotePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(kDocumentedLimit);
+        ASSERT_TRUE(SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f));
+        CloseHandle(f);
+    }
+    Start();
+    // The zero bytes after the head end the note.
+    EXPECT_EQ(WindowText(text_), head);
+    first_.Kill();
+}
+
+}  // namespace
+}  // namespace note::e2e
