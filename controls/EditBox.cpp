@@ -32,6 +32,8 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     std::unique_ptr<EditBox> box(new EditBox(settings));
     box->brush_.Reset(CreateSolidBrush(ResolveBackColor(settings.BackColor)));
     HWND hwnd = CreateChildWindow("EDIT", settings.Content.c_str(), place.styles | EditBoxStyle(settings), place);
+    // The control holds the text from here on; a second whole copy would only cost memory.
+    std::string().swap(box->settings_.Content);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
     Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
@@ -60,7 +62,6 @@ std::string EditBox::Content() const {
 }
 
 void EditBox::SetContent(const std::string& text) {
-    settings_.Content = text;
     writingContent_ = true;
     SetWindowTextA(hwnd_, text.c_str());
     writingContent_ = false;

@@ -11,7 +11,7 @@
 namespace note {
 
 struct EditBoxSettings {
-    std::string Content;
+    std::string Content;  // the text the control starts with; the box keeps no copy of it
     int Border = 1;  // 0 none, 1 sunken, 2 raised, 3 shallow sunken, 4 framed, 5 single line
     COLORREF TextColor = 0;
     COLORREF BackColor = 0x00FFFFFF;
@@ -59,7 +59,7 @@ private:
     bool OnChar(WPARAM ch);
     void ApplyFont();
 
-    EditBoxSettings settings_;
+    EditBoxSettings settings_;  // Content left empty: the control holds the text
     Brush brush_;
     Font font_;
     bool writingContent_ = false;

@@ -6,14 +6,14 @@
 
 namespace note::bench {
 
-std::string MakeBigNote() {
+std::string MakeBigNote(std::size_t minBytes) {
     constexpr int kCharsPerLine = 33;
     // Rows 0xB0-0xD6 of GB2312 are fully assigned, 94 characters each.
     constexpr int kRows = 0xD6 - 0xB0 + 1;
     std::string text;
-    text.reserve(kBigNoteMinBytes + kBigNoteLineBytes);
+    text.reserve(minBytes + kBigNoteLineBytes);
     int next = 0;
-    for (int line = 1; text.size() < kBigNoteMinBytes; ++line) {
+    for (int line = 1; text.size() < minBytes; ++line) {
         char number[8];
         std::snprintf(number, sizeof number, "%05d ", line % 100000);
         text += number;

@@ -6,11 +6,11 @@
 namespace note::bench {
 
 constexpr std::size_t kBigNoteLineBytes = 74;
-// At least this many bytes, in whole lines.
-constexpr std::size_t kBigNoteMinBytes = 1024 * 1024;
+constexpr std::size_t kMegabyte = 1024 * 1024;
 
-// Each line: a five-digit line number, a blank, 33 GB2312 characters, CR LF.
-std::string MakeBigNote();
+// At least minBytes, in whole lines. Each line: a five-digit line number, a blank, 33 GB2312
+// characters, CR LF.
+std::string MakeBigNote(std::size_t minBytes);
 // The text's length in UTF-16 units after the ANSI code page's conversion (what a Unicode edit holds).
 std::size_t WideLength(const std::string& ansi);
 

@@ -32,14 +32,17 @@ Outcome RunPairs(const Comparison& c, int warmUp, int pairs) {
     std::printf("\n== %s ==\n  A = %s\n  B = %s\n", c.title.c_str(), c.nameA.c_str(), c.nameB.c_str());
     for (int i = -warmUp; i < pairs; ++i) {
         bool warm = i < 0;
-        if (!Run(c.runA, c.nameA, n, outcome, warm ? nullptr : &outcome.a) ||
-            !Run(c.runB, c.nameB, n, outcome, warm ? nullptr : &outcome.b)) {
+        // A B, then B A: neither program always runs first (a warm cache, a quiet moment).
+        bool aFirst = (i + warmUp) % 2 == 0;
+        auto runA = [&] { return Run(c.runA, c.nameA, n, outcome, warm ? nullptr : &outcome.a); };
+        auto runB = [&] { return Run(c.runB, c.nameB, n, outcome, warm ? nullptr : &outcome.b); };
+        if (aFirst ? !(runA() && runB()) : !(runB() && runA())) {
             std::printf("  stopped: %s\n", outcome.error.c_str());
             std::fflush(stdout);
             return outcome;
         }
         if (!warm) {
-            std::printf("  pair %2d:", i + 1);
+            std::printf("  pair %2d (%s):", i + 1, aFirst ? "A B" : "B A");
             for (size_t m = 0; m < n; ++m) {
                 double a = outcome.a[m].back(), b = outcome.b[m].back();
                 std::printf("  A %9.1f  B %9.1f  A/B %.3f %s", a, b, b > 0 ? a / b : 0.0, c.metrics[m].c_str());

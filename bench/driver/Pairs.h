@@ -1,5 +1,5 @@
 #pragma once
-// Runs a program and its reference alternately (A B A B ...) and prints what came of it.
+// Runs a program and its reference in pairs, A B then B A, and prints what came of it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +20,8 @@ struct Outcome {
     std::string error;                      // set when the comparison had to stop
 };
 
-// Warm-up pairs are run and dropped; the first failed run stops the comparison.
+// Warm-up pairs are run and dropped; the first failed run stops the comparison. The order within a
+// pair alternates, starting with A B.
 Outcome RunPairs(const Comparison& comparison, int warmUp, int pairs);
 
 // Per metric: median A, median B, and the median, min and max of the pairwise ratios A / B.

@@ -1,6 +1,9 @@
 #pragma once
-// What the benchmarks look at on the screen: the note's paper and the first line of its text box.
+// What the benchmarks look at on the screen: the note's paper, the first line of a text box, and
+// snapshots of a small area to see it change.
 #include <windows.h>
+
+#include <vector>
 
 namespace note::bench {
 
@@ -24,8 +27,20 @@ private:
     HDC dc_;
 };
 
-// True when the text box's first line, below the note's strip, shows painted glyphs on the text
-// box's own background (not whatever was on the screen before the window painted).
+// The pixels of a screen rectangle, 0x00RRGGBB, row by row; empty when it could not be read.
+std::vector<DWORD> Capture(const ScreenDc& screen, const RECT& area);
+
+// True when the area shows painted glyphs (dark pixels) on mostly the given background, not
+// whatever was on the screen before the window painted.
+bool AreaShowsText(const ScreenDc& screen, const RECT& area, COLORREF background);
+
+// The first line of the note's text box (or of the bare EDIT at the same place), from a few pixels
+// right of its left edge where the caret blinks, in a window placed at noteWindow.
+RECT NoteFirstLine(const RECT& noteWindow);
 bool FirstLineShowsText(const ScreenDc& screen, const RECT& noteWindow);
+
+// The number of columns in which two captures of the same area differ. A blinking caret changes
+// one or two columns where it is, so a glyph drawn or a line shifted shows as more than a few.
+int ChangedColumns(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width);
 
 }  // namespace note::bench

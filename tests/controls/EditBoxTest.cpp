@@ -2,6 +2,8 @@
 
 #include "controls/Colors.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/HostWindow.h"
@@ -69,6 +71,55 @@ TEST_F(EditBoxTest, ContentComesBackByteForByteWithOneChangeEventPerWrite) {
     }
     EXPECT_EQ(events_.size(), 4u) << "the same text written twice still raises the event twice";
     EXPECT_FALSE(box->Modified());
+}
+
+namespace {
+// The process's committed private memory in bytes, summed over its address space.
+double PrivateBytes() {
+    double total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += static_cast<double>(region.RegionSize);
+        if (region.RegionSize == 0) break;
+    }
+    return total;
+}
+}  // namespace
+
+TEST_F(EditBoxTest, HoldsNoCopyOfItsContentBesidesTheControls) {
+    // 4 MB in short unwrapped lines: the plain EDIT's own cost is the yardstick, a second whole
+    // copy in the box would add another 4 MB on top of it.
+    constexpr size_t kBytes = 4 * 1024 * 1024;
+    EditBoxSettings s;
+    s.MultiLine = true;
+    s.ScrollBars = 1;
+    auto grow = [&](const std::function<void(const std::string&)>& fill) {
+        double before = PrivateBytes();
+        {
+            std::string text;
+            text.reserve(kBytes);
+            while (text.size() + 64 <= kBytes) text += std::string(62, 'a') + "\r\n";
+            fill(text);
+        }
+        return PrivateBytes() - before;
+    };
+    HWND plain = nullptr;
+    double plainGrowth = grow([&](const std::string& text) {
+        plain = CreateWindowExA(0, "EDIT", "", WS_CHILD | EditBoxStyle(s), 10, 10, 100, 50, host_.Handle(), nullptr,
+                                nullptr, nullptr);
+        SendMessageA(plain, EM_LIMITTEXT, 0, 0);
+        SetWindowTextA(plain, text.c_str());
+    });
+    DestroyWindow(plain);
+    std::unique_ptr<EditBox> box;
+    double boxGrowth = grow([&](const std::string& text) {
+        box = Make(s);
+        box->SetContent(text);
+    });
+    ASSERT_TRUE(box);
+    ASSERT_GT(plainGrowth, 0.5 * kBytes) << "the yardstick did not see the EDIT's own copy";
+    EXPECT_LT(boxGrowth, plainGrowth + 0.5 * kBytes) << "plain EDIT " << plainGrowth << " bytes, box " << boxGrowth;
 }
 
 TEST_F(EditBoxTest, ASingleLineBoxAlsoRaisesOneChangeEventPerWrite) {

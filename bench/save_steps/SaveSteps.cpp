@@ -1,0 +1,101 @@
+// Where the time of a save goes, step by step, in one process: the note's text box content read
+// (GetWindowTextLengthA, GetWindowTextA), the copy into bytes, the whole-file write the note uses,
+// then the parts of such a write done by hand (write, flush, rename), and the text box's destruction.
+//   save_steps.exe [MB ...]   (default 1 10)
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/WholeFile.h"
+#include "bench/driver/BigNote.h"
+#include "bench/driver/Clock.h"
+
+namespace {
+
+using note::bench::Stopwatch;
+
+HWND MakeTextBox(HWND parent) {
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                8, 24, 209, 167, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    LOGFONTA lf{};
+    lf.lfHeight = -14;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = PROOF_QUALITY;
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&lf)), FALSE);
+    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    return edit;
+}
+
+void Row(const char* step, double ms, double mb) { std::printf("  %-40s %9.1f ms  %7.2f ms/MB\n", step, ms, ms / mb); }
+
+void Measure(int megabytes, const std::string& folder) {
+    std::string text = note::bench::MakeBigNote(static_cast<size_t>(megabytes) * note::bench::kMegabyte);
+    double mb = static_cast<double>(text.size()) / note::bench::kMegabyte;
+    std::printf("%d MB note (%zu bytes)\n", megabytes, text.size());
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 217, 192, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = MakeTextBox(window);
+    Stopwatch clock;
+    SetWindowTextA(edit, text.c_str());
+    Row("SetWindowTextA (the load)", clock.ElapsedMs(), mb);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("x"));
+    std::string path = folder + "\\note-" + std::to_string(megabytes) + ".txt";
+    note::Bytes old(text.begin(), text.end());
+    note::WriteWholeFile(path, {old});  // the file exists before the save, as the note's does
+
+    clock.Restart();
+    int length = GetWindowTextLengthA(edit);
+    Row("GetWindowTextLengthA", clock.ElapsedMs(), mb);
+    clock.Restart();
+    std::string content(static_cast<size_t>(length) + 1, '\0');
+    Row("buffer for the content", clock.ElapsedMs(), mb);
+    clock.Restart();
+    int got = GetWindowTextA(edit, &content[0], length + 1);
+    content.resize(static_cast<size_t>(got));
+    Row("GetWindowTextA", clock.ElapsedMs(), mb);
+    clock.Restart();
+    note::Bytes bytes = note::TextToBytes(content);
+    Row("TextToBytes", clock.ElapsedMs(), mb);
+    clock.Restart();
+    bool written = note::WriteWholeFile(path, {bytes});
+    Row(written ? "WriteWholeFile" : "WriteWholeFile (FAILED)", clock.ElapsedMs(), mb);
+
+    std::string temp = path + ".mine";
+    clock.Restart();
+    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD done = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    Row("  by hand: CreateFileA + WriteFile", clock.ElapsedMs(), mb);
+    clock.Restart();
+    FlushFileBuffers(file);
+    Row("  by hand: FlushFileBuffers", clock.ElapsedMs(), mb);
+    clock.Restart();
+    CloseHandle(file);
+    Row("  by hand: CloseHandle", clock.ElapsedMs(), mb);
+    clock.Restart();
+    ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    Row("  by hand: ReplaceFileA", clock.ElapsedMs(), mb);
+
+    clock.Restart();
+    DestroyWindow(window);
+    Row("DestroyWindow of the text box's window", clock.ElapsedMs(), mb);
+    DeleteFileA(path.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string dir(folder);
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (argc < 2) {
+        Measure(1, dir);
+        Measure(10, dir);
+    }
+    for (int i = 1; i < argc; ++i) Measure(std::atoi(argv[i]), dir);
+    return 0;
+}
