@@ -21,3 +21,10 @@ void __throw_bad_function_call() { std::abort(); }
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
+
+// The library declares its strings' members extern and keeps compiled copies, built with
+// exceptions: linking those brings the unwinder and its threads library (about 50 KB). Compiled
+// here, without exceptions, the same members throw through the functions above and need neither.
+#include <string>
+template class std::basic_string<char>;
+template class std::basic_string<wchar_t>;

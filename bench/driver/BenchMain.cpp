@@ -1,7 +1,7 @@
 // The benchmarks: each runs the note and its reference in alternating pairs under the same Wine
 // prefix and display and prints the median of the pairwise ratios; absolute times on shared
 // machines are noise.
-//   bench_driver.exe [--pairs N] [--warmup N] [--only load,startup,footprint,keys,save]
+//   bench_driver.exe [--pairs N] [--warmup N] [--only load,startup,startup-empty,footprint,keys,save]
 //                    [--save-mb 1,10,50] [--save-pairs N]
 // Diagnostic, run only when named in --only: modules (what start-up loads).
 // NOTE_EXE, NOTE_BARE_EXE and NOTE_BARE_EDIT_EXE give the Unix paths of note.exe, the bare window
@@ -162,10 +162,12 @@ int Main(int argc, char** argv) {
         SetNotepadLook(narrow);
     }
 
-    if (options.Wants("startup")) {
+    if (options.Wants("startup") || options.Wants("startup-empty")) {
         Comparison c{"2. Start-up, no note: CreateProcess to the paper painted", "note.exe", "bare window", {"ms"},
                      [&] { return StartUpRun(noteExe); }, [&] { return StartUpRun(bareExe); }};
         Compare(c, options, verdicts, 1.15);
+    }
+    if (options.Wants("startup")) {
         for (const std::string* text : {&k100, &m1}) {
             Comparison t{"2. Start-up, " + SizeName(text->size()) + ": CreateProcess to the text in and painted",
                          "note.exe", "bare_edit", shapeMetrics, [&] { return TextUpRun(note, *text); },
