@@ -5,7 +5,6 @@
 #include "controls/GdiObject.h"
 #include "controls/PaletteColors.h"
 #include "controls/PaletteWindow.h"
-#include "controls/Subclass.h"
 
 namespace note {
 
@@ -42,7 +41,7 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     HWND hwnd = CreateChildWindow("BUTTON", "", place.styles | WS_CHILD | WS_CLIPSIBLINGS, place);
     if (!hwnd) return nullptr;
     picker->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(picker.get()));
+    picker->Subclass();
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | BS_OWNERDRAW);
     picker->arrowWidth_ = PickerArrowWidth();
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -145,24 +144,22 @@ void ColorPicker::DrawCaption(HDC dc, RECT s, bool disabled) const {
     ::SetTextColor(dc, old);
 }
 
-LRESULT CALLBACK ColorPicker::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-    auto* self = reinterpret_cast<ColorPicker*>(data);
+LRESULT ColorPicker::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     // The release opens the palette and is kept from the button, which would otherwise click.
     // The button took the mouse at the press; an open palette takes it over, otherwise let go.
     case WM_LBUTTONUP:
-        self->OpenPalette();
-        if (GetCapture() == hwnd) ReleaseCapture();
+        OpenPalette();
+        if (GetCapture() == hwnd_) ReleaseCapture();
         return 0;
     case kPaletteHighlightChanged: return 0;
-    case kPaletteEndedWithChoice: self->OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
-    case kPaletteEndedWithoutChoice: self->OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
-    case WM_SETFOCUS: self->Raise(ControlEvent::GotFocus); break;
-    case WM_KILLFOCUS: self->Raise(ControlEvent::LostFocus); break;
+    case kPaletteEndedWithChoice: OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
+    case kPaletteEndedWithoutChoice: OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
+    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
+    case WM_KILLFOCUS: Raise(ControlEvent::LostFocus); break;
     default: break;
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

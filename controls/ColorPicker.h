@@ -38,7 +38,7 @@ public:
 
 private:
     explicit ColorPicker(const ColorPickerSettings& settings);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OpenPalette();
     void OnEnded(bool withChoice, COLORREF color);
     void Draw(const DRAWITEMSTRUCT& item) const;

@@ -1,7 +1,5 @@
 #include "controls/Control.h"
 
-#include "controls/Subclass.h"
-
 namespace note {
 
 namespace {
@@ -39,8 +37,8 @@ HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
 // this half-freed object, and reflection no longer finds it.
 Control::~Control() {
     if (!hwnd_ || !IsWindow(hwnd_) || FromHandle(hwnd_) != this) return;  // gone, or no longer ours
-    Unsubclass(hwnd_);
-    RemovePropA(hwnd_, kControlProp);
+    Unsubclass();
+    Untie(hwnd_);
     DestroyWindow(hwnd_);
 }
 
@@ -54,8 +52,53 @@ void Control::Attach(HWND hwnd) {
 }
 
 void Control::Detach() {
-    if (hwnd_) RemovePropA(hwnd_, kControlProp);
+    if (hwnd_) Untie(hwnd_);
     hwnd_ = nullptr;
+}
+
+void Control::Untie(HWND hwnd) { RemovePropA(hwnd, kControlProp); }
+
+bool Control::Subclass() {
+    if (!hwnd_ || classProc_) return false;
+    classProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassThunk)));
+    return true;
+}
+
+void Control::Unsubclass() {
+    if (hwnd_) Unhook(hwnd_);
+}
+
+void Control::Unhook(HWND hwnd) {
+    if (!classProc_) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc_));
+    classProc_ = nullptr;
+}
+
+LRESULT Control::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return CallClassProc(msg, wParam, lParam);
+}
+
+LRESULT Control::CallClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (classProc_ && msg == WM_NCDESTROY) lastHandedOn_ = true;
+    // Once unhooked (a control may let go during its last message) the window's own procedure is back.
+    WNDPROC proc = classProc_ ? classProc_ : reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    return CallWindowProcA(proc, hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Control* self = FromHandle(hwnd);
+    if (!self || !self->classProc_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg != WM_NCDESTROY) return self->OnSubclassedMessage(msg, wParam, lParam);
+    // The last message: the control still sees it, then the window gets its own procedure back.
+    // The class tears down on it, so it must get it once: from the control, or else from here.
+    const WNDPROC classProc = self->classProc_;
+    self->lastHandedOn_ = false;
+    LRESULT result = self->OnSubclassedMessage(msg, wParam, lParam);
+    if (!self->classProc_) return result;  // the control let go and handed it on itself
+    const bool handedOn = self->lastHandedOn_;
+    self->Unhook(hwnd);
+    return handedOn ? result : CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
 }
 
 bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

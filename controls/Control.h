@@ -54,12 +54,30 @@ protected:
     void Attach(HWND hwnd);
     // Unties it, for a control told that its window is going (WM_NCDESTROY).
     void Detach();
+    // Unties a window from whichever control it belonged to.
+    static void Untie(HWND hwnd);
     void Raise(ControlEvent event) const;
+
+    // Puts OnSubclassedMessage in front of the attached window's class procedure (the classic
+    // subclassing of a standard control). One per window; undone by itself after WM_NCDESTROY.
+    // (The common controls library offers the same, but loading it at start-up costs the note a
+    // sixth of its start-up time.)
+    bool Subclass();
+    void Unsubclass();
+    // A message of the subclassed window; what the control leaves goes on to the class procedure.
+    virtual LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The class's own handling of a message.
+    LRESULT CallClassProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
 
 private:
+    static LRESULT CALLBACK SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Unhook(HWND hwnd);
+
     EventSink sink_;
+    WNDPROC classProc_ = nullptr;  // set while the window is subclassed
+    bool lastHandedOn_ = false;    // the control passed WM_NCDESTROY to the class itself
 };
 
 // Makes a control's child window at its place; createParam reaches WM_NCCREATE.

@@ -1,7 +1,6 @@
 #include "controls/EditBox.h"
 
 #include "controls/Colors.h"
-#include "controls/Subclass.h"
 
 namespace note {
 
@@ -34,7 +33,7 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     HWND hwnd = CreateChildWindow("EDIT", settings.Content.c_str(), place.styles | EditBoxStyle(settings), place);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->Subclass();
     box->ApplyFont();
     SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(settings.MaxLength < 0 ? 0 : settings.MaxLength), 0);
     if (settings.InputMode == 2) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
@@ -142,12 +141,10 @@ bool EditBox::OnChar(WPARAM ch) {
     return false;
 }
 
-LRESULT CALLBACK EditBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR data) {
-    auto* self = reinterpret_cast<EditBox*>(data);
-    if (msg == WM_CHAR && self->OnChar(wParam)) return 0;
-    if (msg == WM_KILLFOCUS) self->pendingLead_ = 0;
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+LRESULT EditBox::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CHAR && OnChar(wParam)) return 0;
+    if (msg == WM_KILLFOCUS) pendingLead_ = 0;
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -55,7 +55,7 @@ public:
 
 private:
     explicit EditBox(const EditBoxSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnChar(WPARAM ch);
     void ApplyFont();
 

@@ -1,6 +1,5 @@
 #include "controls/GroupBox.h"
 
-#include "controls/Subclass.h"
 
 namespace note {
 
@@ -19,7 +18,7 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
     HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | GroupBoxStyle(settings), place);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->Subclass();
     box->font_ = FontFromStored(settings.Font);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(box->font_)), FALSE);
     // A box made visible was erased before the subclass could fill it: erase it again.
@@ -74,17 +73,15 @@ bool GroupBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     return true;
 }
 
-LRESULT CALLBACK GroupBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* self = reinterpret_cast<GroupBox*>(data);
+LRESULT GroupBox::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // Notifications of the controls inside the box go back to the control that sent them.
     LRESULT reflected = 0;
     if (ReflectToChild(msg, wParam, lParam, reflected)) return reflected;
     if (msg == WM_ERASEBKGND) {
-        self->OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        OnEraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -38,7 +38,7 @@ public:
 
 private:
     explicit GroupBox(const GroupBoxSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnEraseBackground(HDC dc);
     HBRUSH BackBrush();
 

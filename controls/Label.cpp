@@ -7,11 +7,6 @@
 
 namespace note {
 
-namespace {
-const char kLabelClass[] = "NoteLabel";
-
-}  // namespace
-
 UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
     UINT format = DT_NOPREFIX;
     format |= hAlign == 1 ? DT_CENTER : hAlign == 2 ? DT_RIGHT : DT_LEFT;
@@ -44,27 +39,26 @@ RECT PictureRect(const RECT& r, SIZE picture, int pictureMode) {
 
 std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSettings& settings) {
     // The hollow background brush: erasing draws nothing, all drawing happens in the paint handler.
-    RegisterWindowClass(kLabelClass, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+    RegisterWindowClass(kClassName, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                         static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Label> label(new Label(settings));
-    HWND hwnd = CreateChildWindow(kLabelClass, label->settings_.Caption.c_str(),
+    HWND hwnd = CreateChildWindow(kClassName, label->settings_.Caption.c_str(),
                                   WS_CHILD | WS_CLIPSIBLINGS | place.styles, place, label.get());
     if (!hwnd) return nullptr;
     label->ApplyBorder();
     return label;
 }
 
-LRESULT CALLBACK Label::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // Bound through the control binding alone, so the control base unhooks a label like any other.
-    if (msg == WM_NCCREATE) static_cast<Label*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)->Attach(hwnd);
-    auto* self = static_cast<Label*>(Control::FromHandle(hwnd));
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: self->OnPaint(); return 0;
-    case WM_NCDESTROY: self->Detach(); break;
-    default: break;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_NCDESTROY: {
+        const HWND hwnd = hwnd_;
+        hwnd_ = nullptr;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    }
 }
 
 void Label::OnPaint() {

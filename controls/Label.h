@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/BoundWindow.h"
 #include "controls/Colors.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"
@@ -46,8 +47,11 @@ TextEffectPasses PassesFor(int textEffect);
 // 2 (centred, halves truncated toward zero); mode 1 tiles r from its top-left corner.
 RECT PictureRect(const RECT& r, SIZE picture, int pictureMode);
 
-class Label : public Control {
+// Its own window class is bound through the control binding, so the control base finds a label and
+// unhooks it like any other control.
+class Label : public Control, public BoundWindow<Label> {
 public:
+    using Control::FromHandle;
     static std::unique_ptr<Label> Create(const ControlPlace& place, const LabelSettings& settings);
 
     bool IsDragHandle() const override { return true; }
@@ -90,8 +94,14 @@ private:
         SIZE size{};
     };
 
+    friend class BoundWindow<Label>;
+    static constexpr char kClassName[] = "NoteLabel";
+
     explicit Label(const LabelSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void Bind(HWND hwnd, Label* self) { self->Attach(hwnd); }
+    static void Unbind(HWND hwnd) { Untie(hwnd); }
+    static Label* Bound(HWND hwnd) { return static_cast<Label*>(Control::FromHandle(hwnd)); }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     // Draws the picture into r and takes what it covers out of g; false when it cannot be decoded.
     bool DrawPicture(HDC dc, const RECT& r, HRGN g);

@@ -16,9 +16,6 @@
 namespace note {
 
 namespace {
-const char kPaletteClass[] = "NotePaletteWindow";
-
-
 // Older systems reject the size of the structure with the padded-border field.
 Font MessageFont() {
     NONCLIENTMETRICSA metrics{};
@@ -58,7 +55,7 @@ COLORREF* PaletteWindow::CustomColors() {
 PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request), result_(request.InitialColor) {}
 
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    if (!RegisterWindowClass(kPaletteClass, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
+    if (!RegisterWindowClass(kClassName, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
                              reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr)) {
         return nullptr;
     }
@@ -67,7 +64,7 @@ HWND PaletteWindow::Open(const PaletteRequest& request) {
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
     self->MakeFontAndPalette();
-    HWND hwnd = CreateWindowExA(0, kPaletteClass, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
+    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
                                 100, request.Picker, nullptr, GetModuleHandleA(nullptr), self);
     if (hwnd) self->OnCreated();
     const bool gone = !hwnd || self->destroyed_;
@@ -76,12 +73,6 @@ HWND PaletteWindow::Open(const PaletteRequest& request) {
         return nullptr;
     }
     return hwnd;
-}
-
-PaletteWindow* PaletteWindow::FromHandle(HWND hwnd) {
-    char name[32] = "";
-    if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, kPaletteClass) != 0) return nullptr;
-    return reinterpret_cast<PaletteWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
 void PaletteWindow::MakeFontAndPalette() {
@@ -145,22 +136,14 @@ void PaletteWindow::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
-LRESULT CALLBACK PaletteWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* created = static_cast<PaletteWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-        created->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<PaletteWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    ++self->depth_;
-    LRESULT result = self->Handle(msg, wParam, lParam);
-    // Freed only once the last of its messages has returned.
-    if (--self->depth_ == 0 && self->destroyed_) delete self;
+LRESULT PaletteWindow::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
+    ++depth_;
+    LRESULT result = HandleMessage(msg, wParam, lParam);
+    if (--depth_ == 0 && destroyed_) delete this;
     return result;
 }
 
-LRESULT PaletteWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT PaletteWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     RelayToTooltip(msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT: OnPaint(); return 0;
@@ -187,7 +170,6 @@ LRESULT PaletteWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnDestroy();
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
         destroyed_ = true;
         break;
     default: break;

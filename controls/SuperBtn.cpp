@@ -8,7 +8,6 @@
 #include "controls/Bmp.h"
 #include "controls/Colors.h"
 #include "controls/Frame3d.h"
-#include "controls/Subclass.h"
 #include "controls/SystemLibrary.h"
 
 namespace note {
@@ -66,7 +65,7 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
                                   place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(button.get()));
+    button->Subclass();
     button->TakeOverStyle();
     button->checked_ = button->checkBox_ && settings.CheckState;
     button->font_ = FontFromStored(settings.Font);
@@ -115,15 +114,14 @@ void SuperBtn::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
-LRESULT CALLBACK SuperBtn::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* self = reinterpret_cast<SuperBtn*>(data);
+LRESULT SuperBtn::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
-        self->Detach();
-        return CallOriginalProc(hwnd, msg, wParam, lParam);
+        const LRESULT result = CallClassProc(msg, wParam, lParam);
+        Detach();
+        return result;
     }
-    self->Relay(msg, wParam, lParam);
-    return self->OnMessage(msg, wParam, lParam);
+    Relay(msg, wParam, lParam);
+    return OnMessage(msg, wParam, lParam);
 }
 
 LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -134,7 +132,7 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return checked_ ? BST_CHECKED : BST_UNCHECKED;
     default: break;
     }
-    const LRESULT result = CallOriginalProc(hwnd_, msg, wParam, lParam);
+    const LRESULT result = CallClassProc(msg, wParam, lParam);
     switch (msg) {
     case WM_MOUSEMOVE:
         OnMouseMove(wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
@@ -197,7 +195,7 @@ void SuperBtn::OnDisabled() {
 }
 
 LRESULT SuperBtn::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    LRESULT code = CallOriginalProc(hwnd_, WM_GETDLGCODE, wParam, lParam);
+    LRESULT code = CallClassProc(WM_GETDLGCODE, wParam, lParam);
     code &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
     return code | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
@@ -206,7 +204,7 @@ LRESULT SuperBtn::OnSetStyle(WPARAM style, LPARAM redraw) {
     const WPARAM type = style & BS_TYPEMASK;
     if (type == BS_DEFPUSHBUTTON) default_ = true;
     if (type == BS_PUSHBUTTON) default_ = false;
-    return CallOriginalProc(hwnd_, BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
+    return CallClassProc(BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
 }
 
 void SuperBtn::OnSetCheck(WPARAM state) {

@@ -70,7 +70,7 @@ private:
 
     explicit SuperBtn(const SuperBtnSettings& settings);
     static std::optional<Image> LoadImageData(const SuperBtnImage& source);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void TakeOverStyle();
     void OnMouseMove(WPARAM keys, POINT client);

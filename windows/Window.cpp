@@ -81,14 +81,7 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
 }
 
 Window::~Window() {
-    if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-}
-
-Window* Window::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    char name[32];
-    if (!GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, kWindowClass) != 0) return nullptr;
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (hwnd_) Unbind(hwnd_);
 }
 
 bool Window::CreateControls() {
@@ -253,23 +246,6 @@ bool Window::OnLeftButtonDown(const MSG& msg) {
     return !onSurface;
 }
 
-LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
-    }
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->host_.OnDestroyed(hwnd);
-        self->hwnd_ = nullptr;  // the object lives on until the loop frees it
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    return self->HandleMessage(msg, wParam, lParam);
-}
-
 LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A control's notifications go back to it; what it leaves gets the default treatment below.
     LRESULT reflected = 0;
@@ -290,9 +266,17 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: OnMoveOrSize(msg); break;
     case WM_DESTROY: Raise(Event::Destroying); return 0;
     case kDestroyRequest: host_.OnDestroyRequest(hwnd_); return 0;
+    case WM_NCDESTROY: return OnNcDestroy(wParam, lParam);
     default: break;
     }
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT Window::OnNcDestroy(WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = hwnd_;
+    host_.OnDestroyed(hwnd);
+    hwnd_ = nullptr;  // the object lives on until the loop frees it
+    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
 // The first showing of a window repeats its size and place; only a real change is an event.

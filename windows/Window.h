@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/BoundWindow.h"
 #include "controls/Control.h"
 #include "windows/WindowDescription.h"
 
@@ -33,7 +34,7 @@ int CenteredOrigin(int screenSize, int windowSize);
 DWORD WindowStyle(const WindowSettings& settings);
 DWORD WindowExStyle(const WindowSettings& settings);
 
-class Window {
+class Window : public BoundWindow<Window> {
 public:
     // The window class of every window of the program.
     static constexpr char kClassName[] = "NoteFormWindow";
@@ -45,8 +46,6 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-
-    static Window* FromHandle(HWND hwnd);
 
     HWND Handle() const { return hwnd_; }
     const WindowDescription& Description() const { return description_; }
@@ -71,8 +70,9 @@ private:
         std::unique_ptr<Control> control;
     };
 
+    friend class BoundWindow<Window>;
+
     Window(const WindowDescription& description, WindowHost& host) : description_(description), host_(host) {}
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateControls();
     void OnPaint();
@@ -85,6 +85,7 @@ private:
     Control* FocusedControl() const;
     void Raise(Event event) { host_.RaiseEvent(hwnd_, hwnd_, event); }
     void OnMoveOrSize(UINT msg);
+    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
     WindowDescription description_;
     WindowHost& host_;
