@@ -101,10 +101,8 @@ void Button::ApplyPicture() {
 
 void Button::Click() { SendMessageA(hwnd_, BM_CLICK, 0, 0); }
 
-bool Button::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-    if (msg != WM_COMMAND) return false;
-    result = 0;
-    switch (HIWORD(wParam)) {
+bool Button::OnCommand(WORD code) {
+    switch (code) {
     case BN_CLICKED: Raise(ControlEvent::Click); return true;
     case BN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
     case BN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;

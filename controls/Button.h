@@ -47,7 +47,7 @@ class Button : public Control {
 public:
     static std::unique_ptr<Button> Create(const ControlPlace& place, const ButtonSettings& settings);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
     bool IsDefaultButton() const override { return settings_.Kind == 1; }
     void Click() override;
 

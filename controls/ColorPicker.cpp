@@ -84,10 +84,8 @@ void ColorPicker::OnEnded(bool withChoice, COLORREF color) {
     Raise(ControlEvent::Changed);
 }
 
-bool ColorPicker::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
-    if (msg != WM_DRAWITEM) return false;
-    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    result = TRUE;
+bool ColorPicker::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    Draw(item);
     return true;
 }
 

@@ -34,7 +34,7 @@ public:
     // The palette window while dropped down, otherwise null.
     HWND PaletteHandle() const { return palette_; }
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
     explicit ColorPicker(const ColorPickerSettings& settings);

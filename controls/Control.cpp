@@ -5,30 +5,16 @@ namespace note {
 namespace {
 const char kControlProp[] = "NoteControl";
 
-// The child a notification came from: named by the message itself, never guessed from ids.
-HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
+bool IsColorRequest(UINT msg) {
     switch (msg) {
-    case WM_COMMAND:
-        return reinterpret_cast<HWND>(lParam);
-    case WM_DRAWITEM:
-        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_COMPAREITEM:
-        return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_DELETEITEM:
-        return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        return reinterpret_cast<HWND>(lParam);
-    default:
-        (void)wParam;
-        return nullptr;
+    case WM_CTLCOLORSTATIC: return true;
+    default: return false;
     }
 }
 }  // namespace
@@ -101,8 +87,6 @@ LRESULT CALLBACK Control::SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return handedOn ? result : CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
 }
 
-bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
 void Control::Raise(ControlEvent event) const {
     if (sink_) sink_(event);
 }
@@ -129,10 +113,29 @@ bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH back
     return RegisterClassExA(&wc) != 0;
 }
 
+// The child is named by the message itself, never guessed from ids.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    HWND sender = SenderOf(msg, wParam, lParam);
-    Control* control = Control::FromHandle(sender);
-    return control && control->OnReflected(msg, wParam, lParam, result);
+    if (msg == WM_COMMAND) {
+        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
+        if (!control || !control->OnCommand(HIWORD(wParam))) return false;
+        result = 0;
+        return true;
+    }
+    if (msg == WM_DRAWITEM) {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        Control* control = Control::FromHandle(item.hwndItem);
+        if (!control || !control->OnDrawItem(item)) return false;
+        result = TRUE;
+        return true;
+    }
+    if (IsColorRequest(msg)) {
+        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
+        HBRUSH brush = control ? control->OnCtlColor(reinterpret_cast<HDC>(wParam)) : nullptr;
+        if (!brush) return false;
+        result = reinterpret_cast<LRESULT>(brush);
+        return true;
+    }
+    return false;
 }
 
 void BorderStyles(int border, DWORD& style, DWORD& exStyle) {

@@ -33,8 +33,13 @@ public:
 
     void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
 
-    // A notification the control sent to its parent, handed back to it. True when handled.
-    virtual bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Notifications the control sent to its parent, handed back to it decoded.
+    // A command notification (BN_CLICKED, EN_CHANGE ...); true when handled.
+    virtual bool OnCommand(WORD /*code*/) { return false; }
+    // An owner-drawn control's drawing request; true when drawn.
+    virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+    // A colour request (WM_CTLCOLOR*): the brush to paint with, or null to leave it to the parent.
+    virtual HBRUSH OnCtlColor(HDC /*dc*/) { return nullptr; }
 
     // Asked before the window's own keyboard handling: true takes the key for the control.
     virtual bool ClaimsKey(UINT /*vk*/) const { return false; }
@@ -87,7 +92,7 @@ HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, c
 // Registers a window class of this module once; true when it is (or already was) registered.
 bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor);
 
-// Hands a child's notification (command, owner drawing, colour request, scroll) back to the child
+// Hands a child's notification (command, owner drawing, colour request) back, decoded, to the child
 // that sent it. False for any other message, and when the child did not handle it.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

@@ -94,32 +94,25 @@ bool EditBox::ClaimsKey(UINT vk) const {
     return vk == VK_RETURN && settings_.MultiLine && settings_.InputMode != 1;
 }
 
-bool EditBox::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, settings_.TextColor);
-        SetBkColor(dc, ResolveBackColor(settings_.BackColor));
-        result = reinterpret_cast<LRESULT>(brush_.Get());
+// An edit control asks with WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC when read-only or disabled.
+HBRUSH EditBox::OnCtlColor(HDC dc) {
+    ::SetTextColor(dc, settings_.TextColor);
+    SetBkColor(dc, ResolveBackColor(settings_.BackColor));
+    return brush_.Get();
+}
+
+bool EditBox::OnCommand(WORD code) {
+    switch (code) {
+    case EN_CHANGE:
+        if (!writingContent_) Raise(ControlEvent::Changed);
         return true;
-    }
-    case WM_COMMAND:
-        switch (HIWORD(wParam)) {
-        case EN_CHANGE:
-            if (!writingContent_) Raise(ControlEvent::Changed);
-            return true;
-        case EN_MAXTEXT:
-            // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
-            MessageBeep(MB_OK);
-            return true;
-        case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-        case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
-        default: return false;
-        }
-    default:
-        (void)lParam;
-        return false;
+    case EN_MAXTEXT:
+        // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
+        MessageBeep(MB_OK);
+        return true;
+    case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
+    case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    default: return false;
     }
 }
 

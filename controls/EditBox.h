@@ -50,7 +50,8 @@ public:
     void SetBackColor(COLORREF color);
     void SetFont(const FontSpec& fontSpec);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
+    HBRUSH OnCtlColor(HDC dc) override;
     bool ClaimsKey(UINT vk) const override;
 
 private:

@@ -64,13 +64,10 @@ void GroupBox::OnEraseBackground(HDC dc) {
 }
 
 // The box's own colour request, which its parent hands back to it: the caption's colours.
-bool GroupBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
-    HDC dc = reinterpret_cast<HDC>(wParam);
+HBRUSH GroupBox::OnCtlColor(HDC dc) {
     ::SetTextColor(dc, settings_.TextColor);
     SetBkColor(dc, ResolveBackColor(settings_.BackColor));
-    result = reinterpret_cast<LRESULT>(BackBrush());
-    return true;
+    return BackBrush();
 }
 
 LRESULT GroupBox::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -32,7 +32,7 @@ public:
     COLORREF BackColor() const { return settings_.BackColor; }
     void SetBackColor(COLORREF color);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    HBRUSH OnCtlColor(HDC dc) override;
     bool IsDragHandle() const override { return true; }
     bool RaisesEvents() const override { return false; }
 

@@ -213,22 +213,10 @@ void SuperBtn::OnSetCheck(WPARAM state) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-bool SuperBtn::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_DRAWITEM:
-        OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
-    case WM_CTLCOLORBTN:
-        result = reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
-        return true;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return false;
-        OnClicked();
-        result = 0;
-        return true;
-    default: return false;
-    }
+bool SuperBtn::OnCommand(WORD code) {
+    if (code != BN_CLICKED) return false;
+    OnClicked();
+    return true;
 }
 
 void SuperBtn::OnClicked() {
@@ -265,7 +253,7 @@ void SuperBtn::DrawImage(HDC dc, const Image& image, POINT at) const {
     BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source.Get(), 0, 0, SRCPAINT);
 }
 
-void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     SavedDc saved(dc);
     if (settings_.SystemColors) colors_ = SystemButtonColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
@@ -339,6 +327,7 @@ void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
         InflateRect(&focus, -3, -3);
         DrawFocusRect(dc, &focus);
     }
+    return true;
 }
 
 }  // namespace note

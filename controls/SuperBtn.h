@@ -51,7 +51,10 @@ public:
     static std::unique_ptr<SuperBtn> Create(const ControlPlace& place, const SuperBtnSettings& settings);
     ~SuperBtn() override;
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    // Nothing is painted behind the plate the button draws.
+    HBRUSH OnCtlColor(HDC) override { return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)); }
     bool IsDefaultButton() const override { return default_; }
     // Enter on a default button: the same steps as a click the platform reports.
     void Click() override { OnClicked(); }
@@ -79,7 +82,6 @@ private:
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStyle(WPARAM style, LPARAM redraw);
     void OnSetCheck(WPARAM state);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
     void DrawImage(HDC dc, const Image& image, POINT at) const;
     void OnClicked();
     void Play(const Bytes& wave);
