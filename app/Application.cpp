@@ -22,7 +22,7 @@ Application::Application(std::vector<WindowDescription> descriptions) {
 }
 
 Application::~Application() {
-    suppress_ = 1 << 30;  // windows still up are torn down without running their handlers
+    suppress_ = kSuppressForever;  // windows still up are torn down without running their handlers
     for (Record& record : table_) {
         if (record.live && record.live->Handle()) DestroyWindow(record.live->Handle());
     }
@@ -54,7 +54,7 @@ int Application::Run() {
 }
 
 void Application::OrderlyEnd() {
-    suppress_ = 1 << 30;  // no event runs from here on
+    suppress_ = kSuppressForever;  // no event runs from here on
     if (endHook_) endHook_();
     endHook_ = nullptr;
     retired_.clear();
@@ -293,7 +293,7 @@ Control& Application::FindLoadedControl(const std::string& window, const std::st
 }
 
 void Application::ReportRuntimeError(const char* message, int code) {
-    suppress_ = 1 << 30;  // no event runs from here on, not even while the box is up
+    suppress_ = kSuppressForever;  // no event runs from here on, not even while the box is up
     // Built in a fixed buffer: this also reports running out of memory.
     char text[1024] = "运行时出错!\r\n\r\n";
     if (code != 0) {

@@ -91,6 +91,8 @@ private:
     Record* modalWindow_ = nullptr;
     bool loopStarted_ = false;
     bool oleStarted_ = false;
+    // Above zero, no handler runs; kSuppressForever once the program or this table is ending.
+    static constexpr int kSuppressForever = 1 << 30;
     int suppress_ = 0;
     int loopDepth_ = 0;
     std::pair<HWND, HWND> currentSource_{};

@@ -29,19 +29,6 @@ DWORD ButtonStyle(const ButtonSettings& s) {
     return style;
 }
 
-IconHandle& IconHandle::operator=(IconHandle&& other) noexcept {
-    if (this != &other) {
-        if (icon_) DestroyIcon(icon_);
-        icon_ = other.icon_;
-        other.icon_ = nullptr;
-    }
-    return *this;
-}
-
-IconHandle::~IconHandle() {
-    if (icon_) DestroyIcon(icon_);
-}
-
 // The system decodes the pixels (any depth, RLE included); only the headers are checked here.
 Bitmap BitmapFromBmpFile(const Bytes& file) {
     BITMAPFILEHEADER fileHeader;

@@ -23,22 +23,6 @@ struct ButtonSettings {
 // The BUTTON styles a set of settings asks for, before the window's own styles are added.
 DWORD ButtonStyle(const ButtonSettings& settings);
 
-// An icon made from the bytes of an .ico file, destroyed with its owner.
-class IconHandle {
-public:
-    IconHandle() = default;
-    explicit IconHandle(HICON icon) : icon_(icon) {}
-    IconHandle(const IconHandle&) = delete;
-    IconHandle& operator=(const IconHandle&) = delete;
-    IconHandle(IconHandle&& other) noexcept : icon_(other.icon_) { other.icon_ = nullptr; }
-    IconHandle& operator=(IconHandle&& other) noexcept;
-    ~IconHandle();
-    HICON Get() const { return icon_; }
-
-private:
-    HICON icon_ = nullptr;
-};
-
 // A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
 Bitmap BitmapFromBmpFile(const Bytes& file);
 IconHandle IconFromIcoFile(const Bytes& file);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "controls/Frame3d.h"
 #include "controls/GdiObject.h"
 #include "controls/PaletteColors.h"
 #include "controls/PaletteWindow.h"
+#include "controls/WindowText.h"
 
 namespace note {
 
@@ -115,30 +117,17 @@ void ColorPicker::Draw(const DRAWITEMSTRUCT& item) const {
 }
 
 void ColorPicker::DrawCaption(HDC dc, RECT s, bool disabled) const {
-    std::string caption;
-    if (shown_ == kTransparentColor) {
-        caption = transparentText_;
-    } else {
-        char text[256] = "";
-        GetWindowTextA(hwnd_, text, sizeof text);
-        caption = text;
-    }
+    const std::string caption = shown_ == kTransparentColor ? transparentText_ : WindowText(hwnd_);
     if (caption.empty()) return;
     SelectScope font(dc, GetStockObject(DEFAULT_GUI_FONT));
     TextModeScope mode(dc, TRANSPARENT);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    const int length = static_cast<int>(caption.size());
-    COLORREF old;
     if (disabled) {
-        RECT shifted = s;
-        OffsetRect(&shifted, 1, 1);
-        old = ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, caption.c_str(), length, &shifted, format);
-        ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-        old = ::SetTextColor(dc, captionColor_);
+        DrawEmbossedText(dc, caption, s, format);
+        return;
     }
-    DrawTextA(dc, caption.c_str(), length, &s, format);
+    const COLORREF old = ::SetTextColor(dc, captionColor_);
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &s, format);
     ::SetTextColor(dc, old);
 }
 

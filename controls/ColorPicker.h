@@ -8,7 +8,7 @@
 namespace note {
 
 struct ColorPickerSettings {
-    COLORREF Color = 0;  // 0xFF000000 means transparent
+    COLORREF Color = 0;  // kTransparentColor means transparent
     bool AllowTransparent = false;
 };
 

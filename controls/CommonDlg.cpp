@@ -10,10 +10,6 @@
 
 namespace note {
 
-namespace {
-constexpr int kFontDialog = 2;
-}
-
 void CopyFaceName(const std::string& face, char (&target)[LF_FACESIZE]) {
     size_t length = 0;
     while (length < face.size()) {

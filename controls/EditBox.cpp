@@ -1,6 +1,7 @@
 #include "controls/EditBox.h"
 
 #include "controls/Colors.h"
+#include "controls/WindowText.h"
 
 namespace note {
 
@@ -50,13 +51,7 @@ void EditBox::ApplyFont() {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(font_)), TRUE);
 }
 
-std::string EditBox::Content() const {
-    int length = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int got = GetWindowTextA(hwnd_, &text[0], length + 1);
-    text.resize(static_cast<size_t>(got < 0 ? 0 : got));
-    return text;
-}
+std::string EditBox::Content() const { return WindowText(hwnd_); }
 
 void EditBox::SetContent(const std::string& text) {
     settings_.Content = text;

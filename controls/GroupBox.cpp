@@ -1,5 +1,7 @@
 #include "controls/GroupBox.h"
 
+#include "controls/GdiObject.h"
+
 
 namespace note {
 
@@ -51,7 +53,7 @@ HBRUSH GroupBox::BackBrush() {
 void GroupBox::OnEraseBackground(HDC dc) {
     RECT area;
     GetClientRect(hwnd_, &area);
-    int saved = SaveDC(dc);
+    SavedDcScope saved(dc);  // the clipping goes back as it was
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;
         RECT r;
@@ -60,7 +62,6 @@ void GroupBox::OnEraseBackground(HDC dc) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     FillRect(dc, &area, BackBrush());
-    RestoreDC(dc, saved);
 }
 
 // The box's own colour request, which its parent hands back to it: the caption's colours.

@@ -4,6 +4,7 @@
 
 #include "controls/Bmp.h"
 #include "controls/Gradient.h"
+#include "controls/WindowText.h"
 
 namespace note {
 
@@ -130,10 +131,7 @@ bool Label::DrawPicture(HDC dc, const RECT& r, HRGN g) {
 }
 
 void Label::DrawCaption(HDC dc, const RECT& r) {
-    const int length = GetWindowTextLengthA(hwnd_);
-    if (length <= 0) return;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
+    const std::string text = WindowText(hwnd_);
     if (text.empty()) return;
 
     // Made for this paint only and deleted at its end.

@@ -79,7 +79,11 @@ void PaletteWindow::MakeFontAndPalette() {
     font_ = MessageFont();
     palette_ = CellPalette();
     shadowPen_.Reset(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
-    for (int i = 0; i < kPaletteCellCount; ++i) cellBrushes_[i].Reset(CreateSolidBrush(0x02000000 | kPaletteColors[i].Color));
+    for (int i = 0; i < kPaletteCellCount; ++i) {
+        // Palette-relative, so on a palette display each cell shows its own entry of the cell palette.
+        const COLORREF c = kPaletteColors[i].Color;
+        cellBrushes_[i].Reset(CreateSolidBrush(PALETTERGB(GetRValue(c), GetGValue(c), GetBValue(c))));
+    }
 }
 
 void PaletteWindow::OnCreated() {

@@ -9,24 +9,12 @@
 #include "controls/Colors.h"
 #include "controls/Frame3d.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowText.h"
 
 namespace note {
 
 namespace {
 constexpr LONG_PTR kLowStyleBits = 0x1F;
-
-// Puts the DC the platform lent for drawing back as it was.
-class SavedDc {
-public:
-    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    SavedDc(const SavedDc&) = delete;
-    SavedDc& operator=(const SavedDc&) = delete;
-    ~SavedDc() { RestoreDC(dc_, saved_); }
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
     SetDCBrushColor(dc, color);
@@ -255,7 +243,7 @@ void SuperBtn::DrawImage(HDC dc, const Image& image, POINT at) const {
 
 bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
-    SavedDc saved(dc);
+    SavedDcScope saved(dc);  // the DC the platform lent for drawing goes back as it was
     if (settings_.SystemColors) colors_ = SystemButtonColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
     ButtonState state;
     state.Hot = hot_;
@@ -302,24 +290,18 @@ bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
         c = placed.Caption;
     }
 
-    const int length = GetWindowTextLengthA(hwnd_);
-    if (length > 0) {
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
+    const std::string text = WindowText(hwnd_);
+    if (!text.empty()) {
         OffsetRect(&c, look.Shift.x, look.Shift.y);
         RECT m = c;
         DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
         m = CentredIn(c, m);
         if (look.Embossed) {
-            RECT lit = m;
-            OffsetRect(&lit, 1, 1);
-            ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-            DrawTextA(dc, text.c_str(), -1, &lit, DT_WORDBREAK | DT_CENTER);
-            ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+            DrawEmbossedText(dc, text, m, DT_WORDBREAK | DT_CENTER);
         } else {
             ::SetTextColor(dc, look.Text);
+            DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
         }
-        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
     }
 
     if (look.FocusRect) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/ButtonLook.h"
+#include "controls/Colors.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"
 #include "controls/StoredFont.h"
@@ -13,7 +14,7 @@ namespace note {
 
 struct SuperBtnImage {
     Bytes Data;
-    COLORREF Transparent = 0xFF000000;  // 0xFF000000: the colour of the top-left pixel
+    COLORREF Transparent = kTopLeftPixel;
 };
 
 struct SuperBtnSettings {
@@ -25,11 +26,11 @@ struct SuperBtnSettings {
     Bytes Font;
     bool SystemColors = false;
     COLORREF NormalTextColor = 0;
-    COLORREF NormalBackColor = 0xFF000000;
+    COLORREF NormalBackColor = kSystemButtonFace;
     COLORREF HotTextColor = 0;
-    COLORREF HotBackColor = 0xFF000000;
+    COLORREF HotBackColor = kSystemButtonFace;
     COLORREF FocusTextColor = 0;
-    COLORREF FocusBackColor = 0xFF000000;
+    COLORREF FocusBackColor = kSystemButtonFace;
     SuperBtnImage NormalImage;
     SuperBtnImage HotImage;
     SuperBtnImage DisabledImage;
