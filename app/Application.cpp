@@ -2,6 +2,8 @@
 
 #include <ole2.h>
 
+#include "controls/WindowCalls.h"
+
 namespace note {
 
 namespace {
@@ -266,7 +268,7 @@ std::optional<bool> Application::RaiseEvent(HWND window, HWND source, Event even
     if (!record) ReportRuntimeError("未找到引发事件的窗口", 0);
     const std::string* sourceName = &record->design.Name;
     if (source != window) {
-        Control* control = record->live->ControlOf(source);
+        Control* control = record->live->FindControl(source);
         if (!control) ReportRuntimeError("未找到引发事件的窗口组件", 0);
         if (!control->RaisesEvents()) ReportRuntimeError("引发事件的窗口组件无效", 0);
         sourceName = record->live->NameOf(source);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "controls/WindowCalls.h"
+
 namespace note {
 
 namespace {
@@ -13,7 +15,7 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
 }
 }  // namespace
 
-DWORD ButtonStyle(const ButtonSettings& s) {
+DWORD ButtonWindowStyle(const ButtonSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
     style |= s.Kind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     switch (s.HAlign) {
@@ -56,7 +58,7 @@ IconHandle IconFromIcoFile(const Bytes& file) {
 
 std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
     std::unique_ptr<Button> button(new Button(settings));
-    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonStyle(settings), place);
+    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonWindowStyle(settings), place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
     button->font_ = FontFromStored(settings.Font);

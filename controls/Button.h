@@ -21,7 +21,7 @@ struct ButtonSettings {
 };
 
 // The BUTTON styles a set of settings asks for, before the window's own styles are added.
-DWORD ButtonStyle(const ButtonSettings& settings);
+DWORD ButtonWindowStyle(const ButtonSettings& settings);
 
 // A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
 Bitmap BitmapFromBmpFile(const Bytes& file);

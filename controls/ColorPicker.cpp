@@ -4,9 +4,9 @@
 
 #include "controls/Frame3d.h"
 #include "controls/GdiObject.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteWindow.h"
-#include "controls/WindowText.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteWindow.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 

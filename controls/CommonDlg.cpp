@@ -7,6 +7,7 @@
 
 #include "controls/FontSpec.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 

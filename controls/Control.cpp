@@ -91,28 +91,6 @@ void Control::Raise(ControlEvent event) const {
     if (sink_) sink_(event);
 }
 
-HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
-                       void* createParam) {
-    const RECT& r = place.rect;
-    return CreateWindowExA(0, windowClass, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           place.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                           GetModuleHandleA(nullptr), createParam);
-}
-
-bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
-    if (GetClassInfoExA(instance, name, &wc)) return true;
-    wc.cbSize = sizeof wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return RegisterClassExA(&wc) != 0;
-}
-
 // The child is named by the message itself, never guessed from ids.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == WM_COMMAND) {
@@ -136,29 +114,6 @@ bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return true;
     }
     return false;
-}
-
-void BorderStyles(int border, DWORD& style, DWORD& exStyle) {
-    style = 0;
-    exStyle = 0;
-    switch (border) {
-    case 1: exStyle = WS_EX_CLIENTEDGE; break;
-    case 2: exStyle = WS_EX_DLGMODALFRAME; break;
-    case 3: exStyle = WS_EX_STATICEDGE; break;
-    case 4: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: style = WS_BORDER; break;
-    default: break;
-    }
-}
-
-void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle) {
-    LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
-    exStyle &= ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE);
-    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, exStyle | addExStyle);
-    LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
-    SetWindowLongPtrA(hwnd, GWL_STYLE, style | addStyle);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 }  // namespace note

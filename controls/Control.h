@@ -85,21 +85,8 @@ private:
     bool lastHandedOn_ = false;    // the control passed WM_NCDESTROY to the class itself
 };
 
-// Makes a control's child window at its place; createParam reaches WM_NCCREATE.
-HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
-                       void* createParam = nullptr);
-
-// Registers a window class of this module once; true when it is (or already was) registered.
-bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor);
-
 // Hands a child's notification (command, owner drawing, colour request) back, decoded, to the child
 // that sent it. False for any other message, and when the child did not handle it.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// Sets or clears the style bits of a window and lets the system recompute its frame.
-void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle);
-
-// The frame styles a Border value adds (0 none .. 5 single line; other values add none).
-void BorderStyles(int border, DWORD& style, DWORD& exStyle);
 
 }  // namespace note

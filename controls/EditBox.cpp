@@ -1,7 +1,7 @@
 #include "controls/EditBox.h"
 
 #include "controls/Colors.h"
-#include "controls/WindowText.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 

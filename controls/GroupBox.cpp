@@ -1,6 +1,7 @@
 #include "controls/GroupBox.h"
 
 #include "controls/GdiObject.h"
+#include "controls/WindowCalls.h"
 
 
 namespace note {

@@ -4,7 +4,7 @@
 
 #include "controls/Bmp.h"
 #include "controls/Gradient.h"
-#include "controls/WindowText.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 

@@ -9,7 +9,7 @@
 #include "controls/Colors.h"
 #include "controls/Frame3d.h"
 #include "controls/SystemLibrary.h"
-#include "controls/WindowText.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
@@ -251,9 +251,9 @@ bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     state.Focused = (item.itemState & ODS_FOCUS) != 0;
     state.Disabled = (item.itemState & ODS_DISABLED) != 0;
     state.Default = default_;
-    const ButtonStyleSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
+    const SuperBtnLookSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
                                     settings_.PressShift, checkBox_};
-    const ButtonLook look = LookFor(style, colors_, state);
+    const SuperBtnLook look = LookFor(style, colors_, state);
     RECT r = item.rcItem;
     SetBkMode(dc, TRANSPARENT);
 

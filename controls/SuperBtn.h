@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "controls/ButtonLook.h"
+#include "controls/SuperBtnLook.h"
 #include "controls/Colors.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"

@@ -4,6 +4,7 @@
 
 #include "controls/Colors.h"
 #include "controls/GdiObject.h"
+#include "controls/WindowCalls.h"
 #include "windows/ControlFactory.h"
 
 namespace note {
@@ -131,7 +132,7 @@ Control* Window::FindControl(const std::string& name) const {
     return nullptr;
 }
 
-Control* Window::ControlOf(HWND hwnd) const {
+Control* Window::FindControl(HWND hwnd) const {
     for (const Entry& entry : controls_) {
         if (entry.control && entry.control->Handle() == hwnd) return entry.control.get();
     }

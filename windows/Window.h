@@ -49,9 +49,9 @@ public:
 
     HWND Handle() const { return hwnd_; }
     const WindowDescription& Description() const { return description_; }
+    // The control of this window with that name, or whose window is hwnd; null when there is none.
     Control* FindControl(const std::string& name) const;
-    // The control of this window whose window is hwnd, or null.
-    Control* ControlOf(HWND hwnd) const;
+    Control* FindControl(HWND hwnd) const;
     const std::string* NameOf(HWND control) const;
 
     // Shows the window in its designed start state.

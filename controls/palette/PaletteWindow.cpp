@@ -1,4 +1,4 @@
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "controls/Control.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteNavigation.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteNavigation.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 

@@ -8,9 +8,9 @@
 
 #include "controls/BoundWindow.h"
 #include "controls/GdiObject.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteEntry.h"
-#include "controls/PaletteLayout.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteEntry.h"
+#include "controls/palette/PaletteLayout.h"
 
 namespace note {
 
