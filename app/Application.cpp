@@ -142,19 +142,12 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
         }
         DestroyNow(*record);
     }
-    HWND owner = nullptr;
-    if (modal) {
-        owner = hiddenOwner_;
-        parent = nullptr;
-    } else if (parent) {
-        if (!IsWindow(parent)) return false;
-        owner = parent;
-    } else if (!record->design.Settings.ShowInTaskbar) {
-        owner = hiddenOwner_;
-    }
+    const std::optional<HWND> owner = OwnerFor(*record, parent, modal);
+    if (!owner) return false;
+    if (modal) parent = nullptr;
 
     ++suppress_;
-    std::unique_ptr<Window> window = Window::Create(record->design, owner, *this);
+    std::unique_ptr<Window> window = Window::Create(record->design, *owner, *this);
     --suppress_;
     if (!window) return false;
     HWND hwnd = window->Handle();
@@ -170,23 +163,38 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
     }
     bool visible = record->design.Settings.Visible;
     if (visible) record->live->Show();
-    if (modal) {
-        record->modal = true;
-        for (Record& other : table_) {
-            if (&other == record || !other.live || other.loadedWithParent) continue;
-            HWND h = other.live->Handle();
-            record->disabledByModal.emplace_back(h, IsWindowEnabled(h) != FALSE);
-            EnableWindow(h, FALSE);
-        }
-    }
+    if (modal) DisableOthersFor(*record);
     record->live->NotifyLoaded();
-    if (modal && visible) {
-        Record* outer = modalWindow_;
-        modalWindow_ = record;
-        RunMessageLoop(true);
-        modalWindow_ = outer;
-    }
+    if (modal && visible) RunModal(*record);
     return true;
+}
+
+// A modal window is owned by the hidden owner, a window loaded with a parent by that parent, and a
+// window kept out of the taskbar by the hidden owner too. None when the parent is no window.
+std::optional<HWND> Application::OwnerFor(const Record& record, HWND parent, bool modal) const {
+    if (modal) return hiddenOwner_;
+    if (parent) return IsWindow(parent) ? std::optional<HWND>(parent) : std::nullopt;
+    return record.design.Settings.ShowInTaskbar ? nullptr : hiddenOwner_;
+}
+
+// Every other loaded window but those loaded with a parent, each remembered with its state so the
+// modal window's end can give it back.
+void Application::DisableOthersFor(Record& modal) {
+    modal.modal = true;
+    for (Record& other : table_) {
+        if (&other == &modal || !other.live || other.loadedWithParent) continue;
+        HWND h = other.live->Handle();
+        modal.disabledByModal.emplace_back(h, IsWindowEnabled(h) != FALSE);
+        EnableWindow(h, FALSE);
+    }
+}
+
+// Runs the loop until the modal window has gone; a modal window may open another inside it.
+void Application::RunModal(Record& modal) {
+    Record* outer = modalWindow_;
+    modalWindow_ = &modal;
+    RunMessageLoop(true);
+    modalWindow_ = outer;
 }
 
 void Application::RequestDestroy(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,9 @@ private:
     bool AnyAlive() const;
     Record* ModalOver(HWND window);
     bool PreTranslate(const MSG& msg);
+    std::optional<HWND> OwnerFor(const Record& record, HWND parent, bool modal) const;
+    void DisableOthersFor(Record& modal);
+    void RunModal(Record& modal);
     void ReEnable(Record& record);
     void DestroyNow(Record& record);
     void OrderlyEnd();

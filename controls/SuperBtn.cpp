@@ -245,18 +245,31 @@ bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     SavedDcScope saved(dc);  // the DC the platform lent for drawing goes back as it was
     if (settings_.SystemColors) colors_ = SystemButtonColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
+    const ButtonState state = StateOf(item);
+    const SuperBtnLookSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
+                                     settings_.PressShift, checkBox_};
+    const SuperBtnLook look = LookFor(style, colors_, state);
+    SetBkMode(dc, TRANSPARENT);
+    const RECT plate = DrawPlate(dc, look, item.rcItem);
+    DrawFrame(dc, look.Frame, plate);
+    const RECT caption = DrawStateImage(dc, state, item.rcItem);
+    DrawCaption(dc, look, caption);
+    if (look.FocusRect) DrawFocus(dc, plate);
+    return true;
+}
+
+ButtonState SuperBtn::StateOf(const DRAWITEMSTRUCT& item) const {
     ButtonState state;
     state.Hot = hot_;
     state.Pressed = (item.itemState & ODS_SELECTED) || (checkBox_ && checked_);
     state.Focused = (item.itemState & ODS_FOCUS) != 0;
     state.Disabled = (item.itemState & ODS_DISABLED) != 0;
     state.Default = default_;
-    const SuperBtnLookSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
-                                    settings_.PressShift, checkBox_};
-    const SuperBtnLook look = LookFor(style, colors_, state);
-    RECT r = item.rcItem;
-    SetBkMode(dc, TRANSPARENT);
+    return state;
+}
 
+// The plate, inside the black frame when there is one; returns the plate's rectangle.
+RECT SuperBtn::DrawPlate(HDC dc, const SuperBtnLook& look, RECT r) {
     if (look.BlackFrame) {
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&r, -1, -1);
@@ -269,47 +282,52 @@ bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     } else {
         FillSolid(dc, r, look.Plate);
     }
-    switch (look.Frame) {
+    return r;
+}
+
+void SuperBtn::DrawFrame(HDC dc, ButtonFrame frame, const RECT& r) {
+    switch (frame) {
     case ButtonFrame::Raised3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)); break;
     case ButtonFrame::Sunken3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)); break;
     case ButtonFrame::Shadow1px: FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW)); break;
     case ButtonFrame::RaisedEdge: DrawRaisedEdge(dc, r); break;
     case ButtonFrame::None: break;
     }
+}
 
-    RECT c = item.rcItem;
+// The image the state picks, if any, placed in c; returns what is left of c for the caption.
+RECT SuperBtn::DrawStateImage(HDC dc, const ButtonState& state, RECT c) const {
     const ImagePick pick = PickImage(normalImage_.has_value(), hotImage_.has_value(), disabledImage_.has_value(),
                                      checkBox_, state);
-    const Image* image = pick == ImagePick::Normal ? &*normalImage_
-                         : pick == ImagePick::Hot  ? &*hotImage_
+    const Image* image = pick == ImagePick::Normal     ? &*normalImage_
+                         : pick == ImagePick::Hot      ? &*hotImage_
                          : pick == ImagePick::Disabled ? &*disabledImage_
                                                        : nullptr;
-    if (image) {
-        const ImagePlacement placed = PlaceImage(c, image->size, settings_.ImageAlign);
-        DrawImage(dc, *image, placed.At);
-        c = placed.Caption;
-    }
+    if (!image) return c;
+    const ImagePlacement placed = PlaceImage(c, image->size, settings_.ImageAlign);
+    DrawImage(dc, *image, placed.At);
+    return placed.Caption;
+}
 
+void SuperBtn::DrawCaption(HDC dc, const SuperBtnLook& look, RECT c) const {
     const std::string text = WindowText(hwnd_);
-    if (!text.empty()) {
-        OffsetRect(&c, look.Shift.x, look.Shift.y);
-        RECT m = c;
-        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
-        m = CentredIn(c, m);
-        if (look.Embossed) {
-            DrawEmbossedText(dc, text, m, DT_WORDBREAK | DT_CENTER);
-        } else {
-            ::SetTextColor(dc, look.Text);
-            DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
-        }
+    if (text.empty()) return;
+    OffsetRect(&c, look.Shift.x, look.Shift.y);
+    RECT m = c;
+    DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+    m = CentredIn(c, m);
+    if (look.Embossed) {
+        DrawEmbossedText(dc, text, m, DT_WORDBREAK | DT_CENTER);
+        return;
     }
+    ::SetTextColor(dc, look.Text);
+    DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
+}
 
-    if (look.FocusRect) {
-        RECT focus = r;
-        InflateRect(&focus, -3, -3);
-        DrawFocusRect(dc, &focus);
-    }
-    return true;
+void SuperBtn::DrawFocus(HDC dc, const RECT& plate) {
+    RECT focus = plate;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
 }
 
 }  // namespace note

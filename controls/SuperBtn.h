@@ -83,7 +83,13 @@ private:
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStyle(WPARAM style, LPARAM redraw);
     void OnSetCheck(WPARAM state);
+    ButtonState StateOf(const DRAWITEMSTRUCT& item) const;
+    static RECT DrawPlate(HDC dc, const SuperBtnLook& look, RECT r);
+    static void DrawFrame(HDC dc, ButtonFrame frame, const RECT& r);
+    RECT DrawStateImage(HDC dc, const ButtonState& state, RECT c) const;
     void DrawImage(HDC dc, const Image& image, POINT at) const;
+    void DrawCaption(HDC dc, const SuperBtnLook& look, RECT c) const;
+    static void DrawFocus(HDC dc, const RECT& plate);
     void OnClicked();
     void Play(const Bytes& wave);
     void MakeTooltip();
