@@ -5,16 +5,41 @@ namespace note {
 namespace {
 const char kControlProp[] = "NoteControl";
 
-bool IsColorRequest(UINT msg) {
+bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
+
+// The child a notification came from: named by the message itself, never guessed from ids.
+HWND SenderOf(UINT msg, LPARAM lParam) {
     switch (msg) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return true;
-    default: return false;
+    case WM_DRAWITEM: return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_COMPAREITEM: return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM: return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    // A scroll bar control names itself in lParam; a window's own scroll bars send null.
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL: return reinterpret_cast<HWND>(lParam);
+    default: return IsColorRequest(msg) ? reinterpret_cast<HWND>(lParam) : nullptr;
+    }
+}
+
+// The child's answer to its notification, decoded from the message and encoded back into result.
+bool Decoded(Control& control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND: result = 0; return control.OnCommand(HIWORD(wParam));
+    case WM_DRAWITEM: result = TRUE; return control.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DELETEITEM: result = TRUE; return control.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
+    case WM_COMPAREITEM: {
+        int order = 0;
+        const bool handled = control.OnCompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam), order);
+        result = order;
+        return handled;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: result = 0; return control.OnScroll(msg == WM_VSCROLL, LOWORD(wParam), HIWORD(wParam));
+    default: {
+        HBRUSH brush = control.OnCtlColor(reinterpret_cast<HDC>(wParam));  // a colour request
+        result = reinterpret_cast<LRESULT>(brush);
+        return brush != nullptr;
+    }
     }
 }
 }  // namespace
@@ -91,29 +116,12 @@ void Control::Raise(ControlEvent event) const {
     if (sink_) sink_(event);
 }
 
-// The child is named by the message itself, never guessed from ids.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_COMMAND) {
-        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
-        if (!control || !control->OnCommand(HIWORD(wParam))) return false;
-        result = 0;
-        return true;
-    }
-    if (msg == WM_DRAWITEM) {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        Control* control = Control::FromHandle(item.hwndItem);
-        if (!control || !control->OnDrawItem(item)) return false;
-        result = TRUE;
-        return true;
-    }
-    if (IsColorRequest(msg)) {
-        Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam));
-        HBRUSH brush = control ? control->OnCtlColor(reinterpret_cast<HDC>(wParam)) : nullptr;
-        if (!brush) return false;
-        result = reinterpret_cast<LRESULT>(brush);
-        return true;
-    }
-    return false;
+    Control* control = Control::FromHandle(SenderOf(msg, lParam));
+    LRESULT answer = 0;
+    if (!control || !Decoded(*control, msg, wParam, lParam, answer)) return false;
+    result = answer;
+    return true;
 }
 
 }  // namespace note
