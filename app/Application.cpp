@@ -65,6 +65,8 @@ void Application::OrderlyEnd() {
 int Application::RunMessageLoop(bool modal) {
     ++loopDepth_;
     int result = 0;
+    // Peeked before it is taken, not fetched with GetMessage: a modal loop must leave a quit message
+    // in the queue for the main loop, and notice its window has gone while the queue is empty.
     for (;;) {
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {

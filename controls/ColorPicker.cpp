@@ -44,6 +44,8 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     if (!hwnd) return nullptr;
     picker->Attach(hwnd);
     picker->Subclass();
+    // Owner-drawn only once the picker has taken the window over: a drawing request before that
+    // would find no control to answer it.
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | BS_OWNERDRAW);
     picker->arrowWidth_ = PickerArrowWidth();
     InvalidateRect(hwnd, nullptr, TRUE);

@@ -61,6 +61,8 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
     HWND hwnd = CreateWindowExA(WindowExStyle(s), kWindowClass, s.Title.c_str(), WindowStyle(s), left, top,
                                 s.Width, s.Height, owner, nullptr, instance, window.get());
     if (!hwnd) return nullptr;
+    // The system may make a top-level window other than the size asked for (a captioned window is
+    // held to its minimum tracking size): the described size is the outer size, so set it again.
     RECT outer;
     GetWindowRect(hwnd, &outer);
     if (outer.right - outer.left != s.Width || outer.bottom - outer.top != s.Height) {
@@ -244,6 +246,8 @@ bool Window::OnLeftButtonDown(const MSG& msg) {
     DWORD pos = GetMessagePos();
     // Posted, not sent, so the system's move loop starts from the loop with the button still down.
     PostMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(pos));
+    // The surface's press still reaches the window as any press does; a label or a group box has
+    // no use for a press, so it gets none and the move loop alone answers it.
     return !onSurface;
 }
 

@@ -91,8 +91,8 @@ private:
     WindowHost& host_;
     HWND hwnd_ = nullptr;
     HWND lastFocus_ = nullptr;
-    RECT lastRect_{};
-    HFONT font_ = nullptr;  // the window's own font (stock, not owned)  // where the window was when it last raised Moved or Resized
+    RECT lastRect_{};       // where the window was when it last raised Moved or Resized
+    HFONT font_ = nullptr;  // the window's own font (stock, not owned)
     std::vector<Entry> controls_;  // in description order
 };
 

@@ -38,6 +38,7 @@ Palette CellPalette() {
 }  // namespace
 
 PaletteEntry ChosenEntry(COLORREF initial, const PaletteEntries& entries) {
+    // 0xFFFFFFFF is no colour at all (CLR_INVALID): nothing in the palette is marked as chosen.
     if (initial == 0xFFFFFFFF) return kNoEntry;
     if (initial == kTransparentColor && entries.Transparent) return kTransparentEntry;
     for (int i = 0; i < kPaletteCellCount; ++i) {
