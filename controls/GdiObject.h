@@ -164,9 +164,7 @@ public:
     explicit SavedDcScope(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
     SavedDcScope(const SavedDcScope&) = delete;
     SavedDcScope& operator=(const SavedDcScope&) = delete;
-    ~SavedDcScope() {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
+    ~SavedDcScope() { RestoreDC(dc_, saved_); }  // a failed save (0) restores nothing
 
 private:
     HDC dc_;

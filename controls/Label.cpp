@@ -171,10 +171,7 @@ void Label::SetCaption(const std::string& caption) {
     Repaint();
 }
 
-void Label::SetTextEffect(int value) {
-    settings_.TextEffect = std::clamp(value, 0, 3);
-    Repaint();
-}
+void Label::SetTextEffect(int value) { Change(settings_.TextEffect, std::clamp(value, 0, 3)); }
 
 void Label::SetBorder(int value) {
     settings_.Border = std::clamp(value, 0, 6);
@@ -182,30 +179,11 @@ void Label::SetBorder(int value) {
     Repaint();
 }
 
-void Label::SetFrameWidth(int value) {
-    settings_.FrameWidth = std::max(value, 5);
-    Repaint();
-}
-
-void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) {
-    settings_.FrameColors = colors;
-    Repaint();
-}
-
-void Label::SetFont(const Bytes& font) {
-    settings_.Font = font;
-    Repaint();
-}
-
-void Label::SetTextColor(COLORREF color) {
-    settings_.TextColor = color;
-    Repaint();
-}
-
-void Label::SetBackColor(COLORREF color) {
-    settings_.BackColor = color;
-    Repaint();
-}
+void Label::SetFrameWidth(int value) { Change(settings_.FrameWidth, std::max(value, 5)); }
+void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) { Change(settings_.FrameColors, colors); }
+void Label::SetFont(const Bytes& font) { Change(settings_.Font, font); }
+void Label::SetTextColor(COLORREF color) { Change(settings_.TextColor, color); }
+void Label::SetBackColor(COLORREF color) { Change(settings_.BackColor, color); }
 
 void Label::SetPicture(const Bytes& picture) {
     settings_.Picture = picture;
@@ -213,34 +191,11 @@ void Label::SetPicture(const Bytes& picture) {
     Repaint();
 }
 
-void Label::SetPictureMode(int value) {
-    settings_.PictureMode = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetGradientMode(int value) {
-    settings_.GradientMode = std::clamp(value, 0, 8);
-    Repaint();
-}
-
-void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) {
-    settings_.GradientColors = colors;
-    Repaint();
-}
-
-void Label::SetHAlign(int value) {
-    settings_.HAlign = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetVAlign(int value) {
-    settings_.VAlign = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetWordWrap(bool value) {
-    settings_.WordWrap = value;
-    Repaint();
-}
+void Label::SetPictureMode(int value) { Change(settings_.PictureMode, std::clamp(value, 0, 2)); }
+void Label::SetGradientMode(int value) { Change(settings_.GradientMode, std::clamp(value, 0, 8)); }
+void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) { Change(settings_.GradientColors, colors); }
+void Label::SetHAlign(int value) { Change(settings_.HAlign, std::clamp(value, 0, 2)); }
+void Label::SetVAlign(int value) { Change(settings_.VAlign, std::clamp(value, 0, 2)); }
+void Label::SetWordWrap(bool value) { Change(settings_.WordWrap, value); }
 
 }  // namespace note

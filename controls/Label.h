@@ -108,6 +108,12 @@ private:
     void DrawCaption(HDC dc, const RECT& r);
     void ApplyBorder();
     void Repaint();
+    // Takes a new value of a setting that only changes how the label paints.
+    template <typename T>
+    void Change(T& setting, const T& value) {
+        setting = value;
+        Repaint();
+    }
 
     LabelSettings settings_;
     std::optional<DecodedPicture> picture_;
