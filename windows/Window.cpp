@@ -61,8 +61,8 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
     HWND hwnd = CreateWindowExA(WindowExStyle(s), kWindowClass, s.Title.c_str(), WindowStyle(s), left, top,
                                 s.Width, s.Height, owner, nullptr, instance, window.get());
     if (!hwnd) return nullptr;
-    // The system may make a top-level window other than the size asked for (a captioned window is
-    // held to its minimum tracking size): the described size is the outer size, so set it again.
+    // Creation may give a window another size than the one asked for (the system holds a window to
+    // its minimum tracking size): the described size is the outer size, so it is set again.
     RECT outer;
     GetWindowRect(hwnd, &outer);
     if (outer.right - outer.left != s.Width || outer.bottom - outer.top != s.Height) {
