@@ -2,6 +2,8 @@
 
 #include <ole2.h>
 
+#include "controls/WindowCalls.h"
+
 namespace note {
 
 namespace {
@@ -22,7 +24,7 @@ Application::Application(std::vector<WindowDescription> descriptions) {
 }
 
 Application::~Application() {
-    suppress_ = 1 << 30;  // windows still up are torn down without running their handlers
+    suppress_ = kSuppressForever;  // windows still up are torn down without running their handlers
     for (Record& record : table_) {
         if (record.live && record.live->Handle()) DestroyWindow(record.live->Handle());
     }
@@ -56,7 +58,7 @@ int Application::Run() {
 }
 
 void Application::OrderlyEnd() {
-    suppress_ = 1 << 30;  // no event runs from here on
+    suppress_ = kSuppressForever;  // no event runs from here on
     if (endHook_) endHook_();
     endHook_ = nullptr;
     retired_.clear();
@@ -65,6 +67,8 @@ void Application::OrderlyEnd() {
 int Application::RunMessageLoop(bool modal) {
     ++loopDepth_;
     int result = 0;
+    // Peeked before it is taken, not fetched with GetMessage: a modal loop must leave a quit message
+    // in the queue for the main loop, and notice its window has gone while the queue is empty.
     for (;;) {
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -142,19 +146,12 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
         }
         DestroyNow(*record);
     }
-    HWND owner = nullptr;
-    if (modal) {
-        owner = hiddenOwner_;
-        parent = nullptr;
-    } else if (parent) {
-        if (!IsWindow(parent)) return false;
-        owner = parent;
-    } else if (!record->design.Settings.ShowInTaskbar) {
-        owner = hiddenOwner_;
-    }
+    const std::optional<HWND> owner = OwnerFor(*record, parent, modal);
+    if (!owner) return false;
+    if (modal) parent = nullptr;
 
     ++suppress_;
-    std::unique_ptr<Window> window = Window::Create(record->design, owner, *this);
+    std::unique_ptr<Window> window = Window::Create(record->design, *owner, *this);
     --suppress_;
     if (!window) return false;
     HWND hwnd = window->Handle();
@@ -170,23 +167,38 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
     }
     bool visible = record->design.Settings.Visible;
     if (visible) record->live->Show();
-    if (modal) {
-        record->modal = true;
-        for (Record& other : table_) {
-            if (&other == record || !other.live || other.loadedWithParent) continue;
-            HWND h = other.live->Handle();
-            record->disabledByModal.emplace_back(h, IsWindowEnabled(h) != FALSE);
-            EnableWindow(h, FALSE);
-        }
-    }
+    if (modal) DisableOthersFor(*record);
     record->live->NotifyLoaded();
-    if (modal && visible) {
-        Record* outer = modalWindow_;
-        modalWindow_ = record;
-        RunMessageLoop(true);
-        modalWindow_ = outer;
-    }
+    if (modal && visible) RunModal(*record);
     return true;
+}
+
+// A modal window is owned by the hidden owner, a window loaded with a parent by that parent, and a
+// window kept out of the taskbar by the hidden owner too. None when the parent is no window.
+std::optional<HWND> Application::OwnerFor(const Record& record, HWND parent, bool modal) const {
+    if (modal) return hiddenOwner_;
+    if (parent) return IsWindow(parent) ? std::optional<HWND>(parent) : std::nullopt;
+    return record.design.Settings.ShowInTaskbar ? nullptr : hiddenOwner_;
+}
+
+// Every other loaded window but those loaded with a parent, each remembered with its state so the
+// modal window's end can give it back.
+void Application::DisableOthersFor(Record& modal) {
+    modal.modal = true;
+    for (Record& other : table_) {
+        if (&other == &modal || !other.live || other.loadedWithParent) continue;
+        HWND h = other.live->Handle();
+        modal.disabledByModal.emplace_back(h, IsWindowEnabled(h) != FALSE);
+        EnableWindow(h, FALSE);
+    }
+}
+
+// Runs the loop until the modal window has gone; a modal window may open another inside it.
+void Application::RunModal(Record& modal) {
+    Record* outer = modalWindow_;
+    modalWindow_ = &modal;
+    RunMessageLoop(true);
+    modalWindow_ = outer;
 }
 
 void Application::RequestDestroy(const std::string& name) {
@@ -268,7 +280,7 @@ std::optional<bool> Application::RaiseEvent(HWND window, HWND source, Event even
     if (!record) ReportRuntimeError("未找到引发事件的窗口", 0);
     const std::string* sourceName = &record->design.Name;
     if (source != window) {
-        Control* control = record->live->ControlOf(source);
+        Control* control = record->live->FindControl(source);
         if (!control) ReportRuntimeError("未找到引发事件的窗口组件", 0);
         if (!control->RaisesEvents()) ReportRuntimeError("引发事件的窗口组件无效", 0);
         sourceName = record->live->NameOf(source);
@@ -295,7 +307,7 @@ Control& Application::FindLoadedControl(const std::string& window, const std::st
 }
 
 void Application::ReportRuntimeError(const char* message, int code) {
-    suppress_ = 1 << 30;  // no event runs from here on, not even while the box is up
+    suppress_ = kSuppressForever;  // no event runs from here on, not even while the box is up
     // Built in a fixed buffer: this also reports running out of memory.
     char text[1024] = "运行时出错!\r\n\r\n";
     if (code != 0) {

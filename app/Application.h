@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,9 @@ private:
     bool AnyAlive() const;
     Record* ModalOver(HWND window);
     bool PreTranslate(const MSG& msg);
+    std::optional<HWND> OwnerFor(const Record& record, HWND parent, bool modal) const;
+    void DisableOthersFor(Record& modal);
+    void RunModal(Record& modal);
     void ReEnable(Record& record);
     void DestroyNow(Record& record);
     void OrderlyEnd();
@@ -94,6 +98,8 @@ private:
     Record* modalWindow_ = nullptr;
     bool loopStarted_ = false;
     bool oleStarted_ = false;
+    // Above zero, no handler runs; kSuppressForever once the program or this table is ending.
+    static constexpr int kSuppressForever = 1 << 30;
     int suppress_ = 0;
     int loopDepth_ = 0;
     std::pair<HWND, HWND> currentSource_{};

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controls/Colors.h"
+
 namespace note {
 
 namespace {
@@ -70,7 +72,7 @@ std::optional<DecodedImage> DecodeBmp(const Bytes& file) {
 std::vector<bool> TransparencyMask(const DecodedImage& image, COLORREF transparent) {
     std::vector<bool> mask(image.Pixels.size(), false);
     if (image.Pixels.empty()) return mask;
-    const COLORREF key = transparent == 0xFF000000 ? image.Pixels.front() : (transparent & 0x00FFFFFF);
+    const COLORREF key = transparent == kTopLeftPixel ? image.Pixels.front() : (transparent & 0x00FFFFFF);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = image.Pixels[i] == key;
     return mask;
 }

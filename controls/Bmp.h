@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "controls/Bytes.h"
 #include "controls/GdiObject.h"
-#include "controls/StoredFont.h"
 
 namespace note {
 
@@ -23,7 +23,7 @@ struct DecodedImage {
 // pixel, bottom-up or top-down; nothing for anything else or for truncated data.
 std::optional<DecodedImage> DecodeBmp(const Bytes& file);
 
-// Marks the pixels of the transparent colour; 0xFF000000 takes the colour of the top-left pixel.
+// Marks the pixels of the transparent colour; kTopLeftPixel takes the colour of the top-left pixel.
 std::vector<bool> TransparencyMask(const DecodedImage& image, COLORREF transparent);
 
 // A 32-bit top-down DIB section holding the pixels; masked pixels (when a mask is given) are black,

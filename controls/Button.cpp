@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "controls/WindowCalls.h"
+
 namespace note {
 
 namespace {
@@ -13,7 +15,7 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
 }
 }  // namespace
 
-DWORD ButtonStyle(const ButtonSettings& s) {
+DWORD ButtonWindowStyle(const ButtonSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
     style |= s.Kind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     switch (s.HAlign) {
@@ -27,19 +29,6 @@ DWORD ButtonStyle(const ButtonSettings& s) {
     default: style |= BS_VCENTER; break;
     }
     return style;
-}
-
-IconHandle& IconHandle::operator=(IconHandle&& other) noexcept {
-    if (this != &other) {
-        if (icon_) DestroyIcon(icon_);
-        icon_ = other.icon_;
-        other.icon_ = nullptr;
-    }
-    return *this;
-}
-
-IconHandle::~IconHandle() {
-    if (icon_) DestroyIcon(icon_);
 }
 
 // The system decodes the pixels (any depth, RLE included); only the headers are checked here.
@@ -69,7 +58,7 @@ IconHandle IconFromIcoFile(const Bytes& file) {
 
 std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
     std::unique_ptr<Button> button(new Button(settings));
-    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonStyle(settings), place);
+    HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonWindowStyle(settings), place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
     button->font_ = FontFromStored(settings.Font);
@@ -101,10 +90,8 @@ void Button::ApplyPicture() {
 
 void Button::Click() { SendMessageA(hwnd_, BM_CLICK, 0, 0); }
 
-bool Button::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-    if (msg != WM_COMMAND) return false;
-    result = 0;
-    switch (HIWORD(wParam)) {
+bool Button::OnCommand(WORD code) {
+    switch (code) {
     case BN_CLICKED: Raise(ControlEvent::Click); return true;
     case BN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
     case BN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;

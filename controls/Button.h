@@ -21,23 +21,7 @@ struct ButtonSettings {
 };
 
 // The BUTTON styles a set of settings asks for, before the window's own styles are added.
-DWORD ButtonStyle(const ButtonSettings& settings);
-
-// An icon made from the bytes of an .ico file, destroyed with its owner.
-class IconHandle {
-public:
-    IconHandle() = default;
-    explicit IconHandle(HICON icon) : icon_(icon) {}
-    IconHandle(const IconHandle&) = delete;
-    IconHandle& operator=(const IconHandle&) = delete;
-    IconHandle(IconHandle&& other) noexcept : icon_(other.icon_) { other.icon_ = nullptr; }
-    IconHandle& operator=(IconHandle&& other) noexcept;
-    ~IconHandle();
-    HICON Get() const { return icon_; }
-
-private:
-    HICON icon_ = nullptr;
-};
+DWORD ButtonWindowStyle(const ButtonSettings& settings);
 
 // A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
 Bitmap BitmapFromBmpFile(const Bytes& file);
@@ -47,7 +31,7 @@ class Button : public Control {
 public:
     static std::unique_ptr<Button> Create(const ControlPlace& place, const ButtonSettings& settings);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
     bool IsDefaultButton() const override { return settings_.Kind == 1; }
     void Click() override;
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "controls/Frame3d.h"
 #include "controls/GdiObject.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteWindow.h"
-#include "controls/Subclass.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteWindow.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
@@ -42,7 +43,9 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     HWND hwnd = CreateChildWindow("BUTTON", "", place.styles | WS_CHILD | WS_CLIPSIBLINGS, place);
     if (!hwnd) return nullptr;
     picker->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(picker.get()));
+    picker->Subclass();
+    // Owner-drawn only once the picker has taken the window over: a drawing request before that
+    // would find no control to answer it.
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | BS_OWNERDRAW);
     picker->arrowWidth_ = PickerArrowWidth();
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -85,10 +88,8 @@ void ColorPicker::OnEnded(bool withChoice, COLORREF color) {
     Raise(ControlEvent::Changed);
 }
 
-bool ColorPicker::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
-    if (msg != WM_DRAWITEM) return false;
-    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    result = TRUE;
+bool ColorPicker::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    Draw(item);
     return true;
 }
 
@@ -118,51 +119,36 @@ void ColorPicker::Draw(const DRAWITEMSTRUCT& item) const {
 }
 
 void ColorPicker::DrawCaption(HDC dc, RECT s, bool disabled) const {
-    std::string caption;
-    if (shown_ == kTransparentColor) {
-        caption = transparentText_;
-    } else {
-        char text[256] = "";
-        GetWindowTextA(hwnd_, text, sizeof text);
-        caption = text;
-    }
+    const std::string caption = shown_ == kTransparentColor ? transparentText_ : WindowText(hwnd_);
     if (caption.empty()) return;
     SelectScope font(dc, GetStockObject(DEFAULT_GUI_FONT));
     TextModeScope mode(dc, TRANSPARENT);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    const int length = static_cast<int>(caption.size());
-    COLORREF old;
     if (disabled) {
-        RECT shifted = s;
-        OffsetRect(&shifted, 1, 1);
-        old = ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, caption.c_str(), length, &shifted, format);
-        ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-        old = ::SetTextColor(dc, captionColor_);
+        DrawEmbossedText(dc, caption, s, format);
+        return;
     }
-    DrawTextA(dc, caption.c_str(), length, &s, format);
+    const COLORREF old = ::SetTextColor(dc, captionColor_);
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &s, format);
     ::SetTextColor(dc, old);
 }
 
-LRESULT CALLBACK ColorPicker::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-    auto* self = reinterpret_cast<ColorPicker*>(data);
+LRESULT ColorPicker::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     // The release opens the palette and is kept from the button, which would otherwise click.
     // The button took the mouse at the press; an open palette takes it over, otherwise let go.
     case WM_LBUTTONUP:
-        self->OpenPalette();
-        if (GetCapture() == hwnd) ReleaseCapture();
+        OpenPalette();
+        if (GetCapture() == hwnd_) ReleaseCapture();
         return 0;
     case kPaletteHighlightChanged: return 0;
-    case kPaletteEndedWithChoice: self->OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
-    case kPaletteEndedWithoutChoice: self->OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
-    case WM_SETFOCUS: self->Raise(ControlEvent::GotFocus); break;
-    case WM_KILLFOCUS: self->Raise(ControlEvent::LostFocus); break;
+    case kPaletteEndedWithChoice: OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
+    case kPaletteEndedWithoutChoice: OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
+    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
+    case WM_KILLFOCUS: Raise(ControlEvent::LostFocus); break;
     default: break;
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

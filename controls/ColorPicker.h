@@ -8,7 +8,7 @@
 namespace note {
 
 struct ColorPickerSettings {
-    COLORREF Color = 0;  // 0xFF000000 means transparent
+    COLORREF Color = 0;  // kTransparentColor means transparent
     bool AllowTransparent = false;
 };
 
@@ -34,11 +34,11 @@ public:
     // The palette window while dropped down, otherwise null.
     HWND PaletteHandle() const { return palette_; }
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
     explicit ColorPicker(const ColorPickerSettings& settings);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OpenPalette();
     void OnEnded(bool withChoice, COLORREF color);
     void Draw(const DRAWITEMSTRUCT& item) const;

@@ -7,12 +7,9 @@
 
 #include "controls/FontSpec.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
-
-namespace {
-constexpr int kFontDialog = 2;
-}
 
 void CopyFaceName(const std::string& face, char (&target)[LF_FACESIZE]) {
     size_t length = 0;

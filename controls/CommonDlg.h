@@ -9,8 +9,11 @@
 
 namespace note {
 
+// The DialogType of the font dialog, the one mode this holder opens.
+constexpr int kFontDialog = 2;
+
 struct CommonDlgSettings {
-    int DialogType = 0;  // 2 is the font dialog
+    int DialogType = 0;  // kFontDialog is the font dialog
     COLORREF Color = 0;
     bool Bold = false;
     bool Italic = false;

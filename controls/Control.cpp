@@ -1,36 +1,45 @@
 #include "controls/Control.h"
 
-#include "controls/Subclass.h"
-
 namespace note {
 
 namespace {
 const char kControlProp[] = "NoteControl";
 
+bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
+
 // The child a notification came from: named by the message itself, never guessed from ids.
-HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
+HWND SenderOf(UINT msg, LPARAM lParam) {
     switch (msg) {
+    case WM_DRAWITEM: return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_COMPAREITEM: return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM: return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    // A scroll bar control names itself in lParam; a window's own scroll bars send null.
     case WM_COMMAND:
-        return reinterpret_cast<HWND>(lParam);
-    case WM_DRAWITEM:
-        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_COMPAREITEM:
-        return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_DELETEITEM:
-        return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
     case WM_HSCROLL:
-    case WM_VSCROLL:
-        return reinterpret_cast<HWND>(lParam);
-    default:
-        (void)wParam;
-        return nullptr;
+    case WM_VSCROLL: return reinterpret_cast<HWND>(lParam);
+    default: return IsColorRequest(msg) ? reinterpret_cast<HWND>(lParam) : nullptr;
+    }
+}
+
+// The child's answer to its notification, decoded from the message and encoded back into result.
+bool Decoded(Control& control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND: result = 0; return control.OnCommand(HIWORD(wParam));
+    case WM_DRAWITEM: result = TRUE; return control.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DELETEITEM: result = TRUE; return control.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
+    case WM_COMPAREITEM: {
+        int order = 0;
+        const bool handled = control.OnCompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam), order);
+        result = order;
+        return handled;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: result = 0; return control.OnScroll(msg == WM_VSCROLL, LOWORD(wParam), HIWORD(wParam));
+    default: {
+        HBRUSH brush = control.OnCtlColor(reinterpret_cast<HDC>(wParam));  // a colour request
+        result = reinterpret_cast<LRESULT>(brush);
+        return brush != nullptr;
+    }
     }
 }
 }  // namespace
@@ -39,8 +48,8 @@ HWND SenderOf(UINT msg, WPARAM wParam, LPARAM lParam) {
 // this half-freed object, and reflection no longer finds it.
 Control::~Control() {
     if (!hwnd_ || !IsWindow(hwnd_) || FromHandle(hwnd_) != this) return;  // gone, or no longer ours
-    Unsubclass(hwnd_);
-    RemovePropA(hwnd_, kControlProp);
+    Unsubclass();
+    Untie(hwnd_);
     DestroyWindow(hwnd_);
 }
 
@@ -54,65 +63,65 @@ void Control::Attach(HWND hwnd) {
 }
 
 void Control::Detach() {
-    if (hwnd_) RemovePropA(hwnd_, kControlProp);
+    if (hwnd_) Untie(hwnd_);
     hwnd_ = nullptr;
 }
 
-bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+void Control::Untie(HWND hwnd) { RemovePropA(hwnd, kControlProp); }
+
+bool Control::Subclass() {
+    if (!hwnd_ || classProc_) return false;
+    classProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassThunk)));
+    return true;
+}
+
+void Control::Unsubclass() {
+    if (hwnd_) Unhook(hwnd_);
+}
+
+void Control::Unhook(HWND hwnd) {
+    if (!classProc_) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc_));
+    classProc_ = nullptr;
+}
+
+LRESULT Control::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return CallClassProc(msg, wParam, lParam);
+}
+
+LRESULT Control::CallClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (classProc_ && msg == WM_NCDESTROY) lastHandedOn_ = true;
+    // Once unhooked (a control may let go during its last message) the window's own procedure is back.
+    WNDPROC proc = classProc_ ? classProc_ : reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    return CallWindowProcA(proc, hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Control* self = FromHandle(hwnd);
+    if (!self || !self->classProc_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg != WM_NCDESTROY) return self->OnSubclassedMessage(msg, wParam, lParam);
+    // The last message: the control still sees it, then the window gets its own procedure back.
+    // The class tears down on it, so it must get it once: from the control, or else from here.
+    const WNDPROC classProc = self->classProc_;
+    self->lastHandedOn_ = false;
+    LRESULT result = self->OnSubclassedMessage(msg, wParam, lParam);
+    if (!self->classProc_) return result;  // the control let go and handed it on itself
+    const bool handedOn = self->lastHandedOn_;
+    self->Unhook(hwnd);
+    return handedOn ? result : CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
+}
 
 void Control::Raise(ControlEvent event) const {
     if (sink_) sink_(event);
 }
 
-HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
-                       void* createParam) {
-    const RECT& r = place.rect;
-    return CreateWindowExA(0, windowClass, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           place.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                           GetModuleHandleA(nullptr), createParam);
-}
-
-bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
-    if (GetClassInfoExA(instance, name, &wc)) return true;
-    wc.cbSize = sizeof wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return RegisterClassExA(&wc) != 0;
-}
-
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    HWND sender = SenderOf(msg, wParam, lParam);
-    Control* control = Control::FromHandle(sender);
-    return control && control->OnReflected(msg, wParam, lParam, result);
-}
-
-void BorderStyles(int border, DWORD& style, DWORD& exStyle) {
-    style = 0;
-    exStyle = 0;
-    switch (border) {
-    case 1: exStyle = WS_EX_CLIENTEDGE; break;
-    case 2: exStyle = WS_EX_DLGMODALFRAME; break;
-    case 3: exStyle = WS_EX_STATICEDGE; break;
-    case 4: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: style = WS_BORDER; break;
-    default: break;
-    }
-}
-
-void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle) {
-    LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
-    exStyle &= ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE);
-    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, exStyle | addExStyle);
-    LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
-    SetWindowLongPtrA(hwnd, GWL_STYLE, style | addStyle);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Control* control = Control::FromHandle(SenderOf(msg, lParam));
+    LRESULT answer = 0;
+    if (!control || !Decoded(*control, msg, wParam, lParam, answer)) return false;
+    result = answer;
+    return true;
 }
 
 }  // namespace note

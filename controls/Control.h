@@ -33,8 +33,18 @@ public:
 
     void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
 
-    // A notification the control sent to its parent, handed back to it. True when handled.
-    virtual bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Notifications the control sent to its parent, handed back to it decoded.
+    // A command notification (BN_CLICKED, EN_CHANGE ...); true when handled.
+    virtual bool OnCommand(WORD /*code*/) { return false; }
+    // An owner-drawn control's drawing request; true when drawn.
+    virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+    // A colour request (WM_CTLCOLOR*): the brush to paint with, or null to leave it to the parent.
+    virtual HBRUSH OnCtlColor(HDC /*dc*/) { return nullptr; }
+    // An owner-drawn list's requests: the order of two items (-1, 0, 1), an item going.
+    virtual bool OnCompareItem(const COMPAREITEMSTRUCT& /*items*/, int& /*order*/) { return false; }
+    virtual bool OnDeleteItem(const DELETEITEMSTRUCT& /*item*/) { return false; }
+    // A scroll bar control's WM_HSCROLL or WM_VSCROLL: its SB_ code and the thumb position.
+    virtual bool OnScroll(bool /*vertical*/, WORD /*code*/, WORD /*position*/) { return false; }
 
     // Asked before the window's own keyboard handling: true takes the key for the control.
     virtual bool ClaimsKey(UINT /*vk*/) const { return false; }
@@ -54,29 +64,34 @@ protected:
     void Attach(HWND hwnd);
     // Unties it, for a control told that its window is going (WM_NCDESTROY).
     void Detach();
+    // Unties a window from whichever control it belonged to.
+    static void Untie(HWND hwnd);
     void Raise(ControlEvent event) const;
+
+    // Puts OnSubclassedMessage in front of the attached window's class procedure (the classic
+    // subclassing of a standard control). One per window; undone by itself after WM_NCDESTROY.
+    // (The common controls library offers the same, but loading it at start-up costs the note a
+    // sixth of its start-up time.)
+    bool Subclass();
+    void Unsubclass();
+    // A message of the subclassed window; what the control leaves goes on to the class procedure.
+    virtual LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The class's own handling of a message.
+    LRESULT CallClassProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
 
 private:
+    static LRESULT CALLBACK SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Unhook(HWND hwnd);
+
     EventSink sink_;
+    WNDPROC classProc_ = nullptr;  // set while the window is subclassed
+    bool lastHandedOn_ = false;    // the control passed WM_NCDESTROY to the class itself
 };
 
-// Makes a control's child window at its place; createParam reaches WM_NCCREATE.
-HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
-                       void* createParam = nullptr);
-
-// Registers a window class of this module once; true when it is (or already was) registered.
-bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor);
-
-// Hands a child's notification (command, owner drawing, colour request, scroll) back to the child
-// that sent it. False for any other message, and when the child did not handle it.
+// Hands a child's notification (command, owner drawing, colour request, scroll) back, decoded, to
+// the child that sent it. False for any other message, and when the child did not handle it.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// Sets or clears the style bits of a window and lets the system recompute its frame.
-void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle);
-
-// The frame styles a Border value adds (0 none .. 5 single line; other values add none).
-void BorderStyles(int border, DWORD& style, DWORD& exStyle);
 
 }  // namespace note

@@ -1,7 +1,7 @@
 #include "controls/EditBox.h"
 
 #include "controls/Colors.h"
-#include "controls/Subclass.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
@@ -36,7 +36,7 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     std::string().swap(box->settings_.Content);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->Subclass();
     box->ApplyFont();
     SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(settings.MaxLength < 0 ? 0 : settings.MaxLength), 0);
     if (settings.InputMode == 2) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
@@ -53,13 +53,7 @@ void EditBox::ApplyFont() {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(font_)), TRUE);
 }
 
-std::string EditBox::Content() const {
-    int length = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int got = GetWindowTextA(hwnd_, &text[0], length + 1);
-    text.resize(static_cast<size_t>(got < 0 ? 0 : got));
-    return text;
-}
+std::string EditBox::Content() const { return WindowText(hwnd_); }
 
 void EditBox::SetContent(const std::string& text) {
     writingContent_ = true;
@@ -96,32 +90,25 @@ bool EditBox::ClaimsKey(UINT vk) const {
     return vk == VK_RETURN && settings_.MultiLine && settings_.InputMode != 1;
 }
 
-bool EditBox::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, settings_.TextColor);
-        SetBkColor(dc, ResolveBackColor(settings_.BackColor));
-        result = reinterpret_cast<LRESULT>(brush_.Get());
+// An edit control asks with WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC when read-only or disabled.
+HBRUSH EditBox::OnCtlColor(HDC dc) {
+    ::SetTextColor(dc, settings_.TextColor);
+    SetBkColor(dc, ResolveBackColor(settings_.BackColor));
+    return brush_.Get();
+}
+
+bool EditBox::OnCommand(WORD code) {
+    switch (code) {
+    case EN_CHANGE:
+        if (!writingContent_) Raise(ControlEvent::Changed);
         return true;
-    }
-    case WM_COMMAND:
-        switch (HIWORD(wParam)) {
-        case EN_CHANGE:
-            if (!writingContent_) Raise(ControlEvent::Changed);
-            return true;
-        case EN_MAXTEXT:
-            // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
-            MessageBeep(MB_OK);
-            return true;
-        case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-        case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
-        default: return false;
-        }
-    default:
-        (void)lParam;
-        return false;
+    case EN_MAXTEXT:
+        // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
+        MessageBeep(MB_OK);
+        return true;
+    case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
+    case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    default: return false;
     }
 }
 
@@ -143,12 +130,10 @@ bool EditBox::OnChar(WPARAM ch) {
     return false;
 }
 
-LRESULT CALLBACK EditBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR data) {
-    auto* self = reinterpret_cast<EditBox*>(data);
-    if (msg == WM_CHAR && self->OnChar(wParam)) return 0;
-    if (msg == WM_KILLFOCUS) self->pendingLead_ = 0;
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+LRESULT EditBox::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CHAR && OnChar(wParam)) return 0;
+    if (msg == WM_KILLFOCUS) pendingLead_ = 0;
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -50,12 +50,13 @@ public:
     void SetBackColor(COLORREF color);
     void SetFont(const FontSpec& fontSpec);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
+    HBRUSH OnCtlColor(HDC dc) override;
     bool ClaimsKey(UINT vk) const override;
 
 private:
     explicit EditBox(const EditBoxSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnChar(WPARAM ch);
     void ApplyFont();
 

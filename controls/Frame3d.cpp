@@ -26,4 +26,16 @@ void DrawRaisedEdge(HDC dc, const RECT& r) {
     Draw3dRect(dc, inner, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
+void DrawEmbossedText(HDC dc, const std::string& text, const RECT& r, UINT format) {
+    const int length = static_cast<int>(text.size());
+    RECT lit = r;
+    OffsetRect(&lit, 1, 1);
+    const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, text.c_str(), length, &lit, format);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    RECT shadow = r;
+    DrawTextA(dc, text.c_str(), length, &shadow, format);
+    SetTextColor(dc, old);
+}
+
 }  // namespace note

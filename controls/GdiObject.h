@@ -55,6 +55,30 @@ using Region = GdiObject<HRGN>;
 using Palette = GdiObject<HPALETTE>;
 using Bitmap = GdiObject<HBITMAP>;
 
+// An icon (DestroyIcon, not DeleteObject), destroyed with its owner.
+class IconHandle {
+public:
+    IconHandle() = default;
+    explicit IconHandle(HICON icon) : icon_(icon) {}
+    IconHandle(const IconHandle&) = delete;
+    IconHandle& operator=(const IconHandle&) = delete;
+    IconHandle(IconHandle&& other) noexcept : icon_(std::exchange(other.icon_, nullptr)) {}
+    IconHandle& operator=(IconHandle&& other) noexcept {
+        if (this != &other) {
+            if (icon_) DestroyIcon(icon_);
+            icon_ = std::exchange(other.icon_, nullptr);
+        }
+        return *this;
+    }
+    ~IconHandle() {
+        if (icon_) DestroyIcon(icon_);
+    }
+    HICON Get() const { return icon_; }
+
+private:
+    HICON icon_ = nullptr;
+};
+
 // Selects an object into a DC for the scope and puts the previous one back.
 class SelectScope {
 public:
@@ -134,7 +158,20 @@ private:
     HDC dc_;
 };
 
-// Sets the DC's text colour and background mode for the scope.
+// Saves the whole state of a DC for the scope and restores it at the end.
+class SavedDcScope {
+public:
+    explicit SavedDcScope(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    SavedDcScope(const SavedDcScope&) = delete;
+    SavedDcScope& operator=(const SavedDcScope&) = delete;
+    ~SavedDcScope() { RestoreDC(dc_, saved_); }  // a failed save (0) restores nothing
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+// Sets the DC's background mode for the scope.
 class TextModeScope {
 public:
     TextModeScope(HDC dc, int mode) : dc_(dc), oldMode_(SetBkMode(dc, mode)) {}

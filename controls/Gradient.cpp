@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/Colors.h"
+
 namespace note {
 
 namespace {
@@ -67,7 +69,7 @@ GradientMesh Diagonal(const RECT& r, bool fromTopLeft, const std::vector<COLORRE
 std::vector<COLORREF> FilledSlots(const std::array<COLORREF, 3>& slots) {
     std::vector<COLORREF> colors;
     for (COLORREF c : slots) {
-        if (c != 0xFF000000) colors.push_back(c);
+        if (c != kEmptySlot) colors.push_back(c);
     }
     return colors;
 }

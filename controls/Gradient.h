@@ -15,7 +15,7 @@ struct GradientMesh {
     ULONG Mode = GRADIENT_FILL_RECT_H;
 };
 
-// The colours of a colour list that are not empty slots (0xFF000000), in order.
+// The colours of a colour list that are not empty slots (kEmptySlot), in order.
 std::vector<COLORREF> FilledSlots(const std::array<COLORREF, 3>& slots);
 
 // Background gradients over r, the colours running, in order:

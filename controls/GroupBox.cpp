@@ -1,6 +1,8 @@
 #include "controls/GroupBox.h"
 
-#include "controls/Subclass.h"
+#include "controls/GdiObject.h"
+#include "controls/WindowCalls.h"
+
 
 namespace note {
 
@@ -19,7 +21,7 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
     HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | GroupBoxStyle(settings), place);
     if (!hwnd) return nullptr;
     box->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(box.get()));
+    box->Subclass();
     box->font_ = FontFromStored(settings.Font);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOrDefault(box->font_)), FALSE);
     // A box made visible was erased before the subclass could fill it: erase it again.
@@ -52,7 +54,7 @@ HBRUSH GroupBox::BackBrush() {
 void GroupBox::OnEraseBackground(HDC dc) {
     RECT area;
     GetClientRect(hwnd_, &area);
-    int saved = SaveDC(dc);
+    SavedDcScope saved(dc);  // the clipping goes back as it was
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;
         RECT r;
@@ -61,30 +63,24 @@ void GroupBox::OnEraseBackground(HDC dc) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     FillRect(dc, &area, BackBrush());
-    RestoreDC(dc, saved);
 }
 
 // The box's own colour request, which its parent hands back to it: the caption's colours.
-bool GroupBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
-    HDC dc = reinterpret_cast<HDC>(wParam);
+HBRUSH GroupBox::OnCtlColor(HDC dc) {
     ::SetTextColor(dc, settings_.TextColor);
     SetBkColor(dc, ResolveBackColor(settings_.BackColor));
-    result = reinterpret_cast<LRESULT>(BackBrush());
-    return true;
+    return BackBrush();
 }
 
-LRESULT CALLBACK GroupBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* self = reinterpret_cast<GroupBox*>(data);
+LRESULT GroupBox::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // Notifications of the controls inside the box go back to the control that sent them.
     LRESULT reflected = 0;
     if (ReflectToChild(msg, wParam, lParam, reflected)) return reflected;
     if (msg == WM_ERASEBKGND) {
-        self->OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        OnEraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
+    return CallClassProc(msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -32,13 +32,13 @@ public:
     COLORREF BackColor() const { return settings_.BackColor; }
     void SetBackColor(COLORREF color);
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    HBRUSH OnCtlColor(HDC dc) override;
     bool IsDragHandle() const override { return true; }
     bool RaisesEvents() const override { return false; }
 
 private:
     explicit GroupBox(const GroupBoxSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnEraseBackground(HDC dc);
     HBRUSH BackBrush();
 

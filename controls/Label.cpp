@@ -4,13 +4,9 @@
 
 #include "controls/Bmp.h"
 #include "controls/Gradient.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
-
-namespace {
-const char kLabelClass[] = "NoteLabel";
-
-}  // namespace
 
 UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
     UINT format = DT_NOPREFIX;
@@ -44,27 +40,26 @@ RECT PictureRect(const RECT& r, SIZE picture, int pictureMode) {
 
 std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSettings& settings) {
     // The hollow background brush: erasing draws nothing, all drawing happens in the paint handler.
-    RegisterWindowClass(kLabelClass, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+    RegisterWindowClass(kClassName, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                         static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Label> label(new Label(settings));
-    HWND hwnd = CreateChildWindow(kLabelClass, label->settings_.Caption.c_str(),
+    HWND hwnd = CreateChildWindow(kClassName, label->settings_.Caption.c_str(),
                                   WS_CHILD | WS_CLIPSIBLINGS | place.styles, place, label.get());
     if (!hwnd) return nullptr;
     label->ApplyBorder();
     return label;
 }
 
-LRESULT CALLBACK Label::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // Bound through the control binding alone, so the control base unhooks a label like any other.
-    if (msg == WM_NCCREATE) static_cast<Label*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)->Attach(hwnd);
-    auto* self = static_cast<Label*>(Control::FromHandle(hwnd));
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: self->OnPaint(); return 0;
-    case WM_NCDESTROY: self->Detach(); break;
-    default: break;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_NCDESTROY: {
+        const HWND hwnd = hwnd_;
+        hwnd_ = nullptr;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    }
 }
 
 void Label::OnPaint() {
@@ -136,10 +131,7 @@ bool Label::DrawPicture(HDC dc, const RECT& r, HRGN g) {
 }
 
 void Label::DrawCaption(HDC dc, const RECT& r) {
-    const int length = GetWindowTextLengthA(hwnd_);
-    if (length <= 0) return;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
+    const std::string text = WindowText(hwnd_);
     if (text.empty()) return;
 
     // Made for this paint only and deleted at its end.
@@ -179,10 +171,7 @@ void Label::SetCaption(const std::string& caption) {
     Repaint();
 }
 
-void Label::SetTextEffect(int value) {
-    settings_.TextEffect = std::clamp(value, 0, 3);
-    Repaint();
-}
+void Label::SetTextEffect(int value) { Change(settings_.TextEffect, std::clamp(value, 0, 3)); }
 
 void Label::SetBorder(int value) {
     settings_.Border = std::clamp(value, 0, 6);
@@ -190,30 +179,11 @@ void Label::SetBorder(int value) {
     Repaint();
 }
 
-void Label::SetFrameWidth(int value) {
-    settings_.FrameWidth = std::max(value, 5);
-    Repaint();
-}
-
-void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) {
-    settings_.FrameColors = colors;
-    Repaint();
-}
-
-void Label::SetFont(const Bytes& font) {
-    settings_.Font = font;
-    Repaint();
-}
-
-void Label::SetTextColor(COLORREF color) {
-    settings_.TextColor = color;
-    Repaint();
-}
-
-void Label::SetBackColor(COLORREF color) {
-    settings_.BackColor = color;
-    Repaint();
-}
+void Label::SetFrameWidth(int value) { Change(settings_.FrameWidth, std::max(value, 5)); }
+void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) { Change(settings_.FrameColors, colors); }
+void Label::SetFont(const Bytes& font) { Change(settings_.Font, font); }
+void Label::SetTextColor(COLORREF color) { Change(settings_.TextColor, color); }
+void Label::SetBackColor(COLORREF color) { Change(settings_.BackColor, color); }
 
 void Label::SetPicture(const Bytes& picture) {
     settings_.Picture = picture;
@@ -221,34 +191,11 @@ void Label::SetPicture(const Bytes& picture) {
     Repaint();
 }
 
-void Label::SetPictureMode(int value) {
-    settings_.PictureMode = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetGradientMode(int value) {
-    settings_.GradientMode = std::clamp(value, 0, 8);
-    Repaint();
-}
-
-void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) {
-    settings_.GradientColors = colors;
-    Repaint();
-}
-
-void Label::SetHAlign(int value) {
-    settings_.HAlign = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetVAlign(int value) {
-    settings_.VAlign = std::clamp(value, 0, 2);
-    Repaint();
-}
-
-void Label::SetWordWrap(bool value) {
-    settings_.WordWrap = value;
-    Repaint();
-}
+void Label::SetPictureMode(int value) { Change(settings_.PictureMode, std::clamp(value, 0, 2)); }
+void Label::SetGradientMode(int value) { Change(settings_.GradientMode, std::clamp(value, 0, 8)); }
+void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) { Change(settings_.GradientColors, colors); }
+void Label::SetHAlign(int value) { Change(settings_.HAlign, std::clamp(value, 0, 2)); }
+void Label::SetVAlign(int value) { Change(settings_.VAlign, std::clamp(value, 0, 2)); }
+void Label::SetWordWrap(bool value) { Change(settings_.WordWrap, value); }
 
 }  // namespace note

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/BoundWindow.h"
 #include "controls/Colors.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"
@@ -17,14 +18,14 @@ struct LabelSettings {
     int TextEffect = 0;  // 0 none, 1 engraved, 2 embossed, 3 shadow
     int Border = 0;      // 0 none .. 5 single line, 6 gradient frame
     int FrameWidth = 5;
-    std::array<COLORREF, 3> FrameColors{kSystemButtonFace, kSystemButtonFace, kSystemButtonFace};
+    std::array<COLORREF, 3> FrameColors{kEmptySlot, kEmptySlot, kEmptySlot};
     Bytes Font;
     COLORREF TextColor = 0;
     COLORREF BackColor = kSystemButtonFace;
     Bytes Picture;
     int PictureMode = 0;   // 0 top-left, 1 tiled, 2 centred
     int GradientMode = 0;  // 0 none, 1 to 8 (see controls/Gradient.h)
-    std::array<COLORREF, 3> GradientColors{kSystemButtonFace, kSystemButtonFace, kSystemButtonFace};
+    std::array<COLORREF, 3> GradientColors{kEmptySlot, kEmptySlot, kEmptySlot};
     int HAlign = 0;  // 0 left, 1 centre, 2 right
     int VAlign = 0;  // 0 top, 1 centre, 2 bottom
     bool WordWrap = false;
@@ -46,8 +47,11 @@ TextEffectPasses PassesFor(int textEffect);
 // 2 (centred, halves truncated toward zero); mode 1 tiles r from its top-left corner.
 RECT PictureRect(const RECT& r, SIZE picture, int pictureMode);
 
-class Label : public Control {
+// Its own window class is bound through the control binding, so the control base finds a label and
+// unhooks it like any other control.
+class Label : public Control, public BoundWindow<Label> {
 public:
+    using Control::FromHandle;
     static std::unique_ptr<Label> Create(const ControlPlace& place, const LabelSettings& settings);
 
     bool IsDragHandle() const override { return true; }
@@ -90,14 +94,26 @@ private:
         SIZE size{};
     };
 
+    friend class BoundWindow<Label>;
+    static constexpr char kClassName[] = "NoteLabel";
+
     explicit Label(const LabelSettings& settings) : settings_(settings) {}
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void Bind(HWND hwnd, Label* self) { self->Attach(hwnd); }
+    static void Unbind(HWND hwnd) { Untie(hwnd); }
+    static Label* Bound(HWND hwnd) { return static_cast<Label*>(Control::FromHandle(hwnd)); }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     // Draws the picture into r and takes what it covers out of g; false when it cannot be decoded.
     bool DrawPicture(HDC dc, const RECT& r, HRGN g);
     void DrawCaption(HDC dc, const RECT& r);
     void ApplyBorder();
     void Repaint();
+    // Takes a new value of a setting that only changes how the label paints.
+    template <typename T>
+    void Change(T& setting, const T& value) {
+        setting = value;
+        Repaint();
+    }
 
     LabelSettings settings_;
     std::optional<DecodedPicture> picture_;

@@ -3,13 +3,11 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
+#include "controls/Bytes.h"
 #include "controls/GdiObject.h"
 
 namespace note {
-
-using Bytes = std::vector<unsigned char>;
 
 // The 60-byte record of a font of the given character height, weight and charset.
 Bytes MakeStoredFont(LONG height, LONG weight, BYTE charSet, const std::string& faceName);

@@ -8,26 +8,13 @@
 #include "controls/Bmp.h"
 #include "controls/Colors.h"
 #include "controls/Frame3d.h"
-#include "controls/Subclass.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
 namespace {
 constexpr LONG_PTR kLowStyleBits = 0x1F;
-
-// Puts the DC the platform lent for drawing back as it was.
-class SavedDc {
-public:
-    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    SavedDc(const SavedDc&) = delete;
-    SavedDc& operator=(const SavedDc&) = delete;
-    ~SavedDc() { RestoreDC(dc_, saved_); }
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
     SetDCBrushColor(dc, color);
@@ -66,7 +53,7 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
                                   place);
     if (!hwnd) return nullptr;
     button->Attach(hwnd);
-    Subclass(hwnd, SubclassProc, reinterpret_cast<DWORD_PTR>(button.get()));
+    button->Subclass();
     button->TakeOverStyle();
     button->checked_ = button->checkBox_ && settings.CheckState;
     button->font_ = FontFromStored(settings.Font);
@@ -115,15 +102,14 @@ void SuperBtn::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
-LRESULT CALLBACK SuperBtn::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* self = reinterpret_cast<SuperBtn*>(data);
+LRESULT SuperBtn::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
-        self->Detach();
-        return CallOriginalProc(hwnd, msg, wParam, lParam);
+        const LRESULT result = CallClassProc(msg, wParam, lParam);
+        Detach();
+        return result;
     }
-    self->Relay(msg, wParam, lParam);
-    return self->OnMessage(msg, wParam, lParam);
+    Relay(msg, wParam, lParam);
+    return OnMessage(msg, wParam, lParam);
 }
 
 LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -134,7 +120,7 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return checked_ ? BST_CHECKED : BST_UNCHECKED;
     default: break;
     }
-    const LRESULT result = CallOriginalProc(hwnd_, msg, wParam, lParam);
+    const LRESULT result = CallClassProc(msg, wParam, lParam);
     switch (msg) {
     case WM_MOUSEMOVE:
         OnMouseMove(wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
@@ -197,7 +183,7 @@ void SuperBtn::OnDisabled() {
 }
 
 LRESULT SuperBtn::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    LRESULT code = CallOriginalProc(hwnd_, WM_GETDLGCODE, wParam, lParam);
+    LRESULT code = CallClassProc(WM_GETDLGCODE, wParam, lParam);
     code &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
     return code | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
@@ -206,7 +192,7 @@ LRESULT SuperBtn::OnSetStyle(WPARAM style, LPARAM redraw) {
     const WPARAM type = style & BS_TYPEMASK;
     if (type == BS_DEFPUSHBUTTON) default_ = true;
     if (type == BS_PUSHBUTTON) default_ = false;
-    return CallOriginalProc(hwnd_, BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
+    return CallClassProc(BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
 }
 
 void SuperBtn::OnSetCheck(WPARAM state) {
@@ -215,22 +201,10 @@ void SuperBtn::OnSetCheck(WPARAM state) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-bool SuperBtn::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_DRAWITEM:
-        OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
-    case WM_CTLCOLORBTN:
-        result = reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
-        return true;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return false;
-        OnClicked();
-        result = 0;
-        return true;
-    default: return false;
-    }
+bool SuperBtn::OnCommand(WORD code) {
+    if (code != BN_CLICKED) return false;
+    OnClicked();
+    return true;
 }
 
 void SuperBtn::OnClicked() {
@@ -267,22 +241,35 @@ void SuperBtn::DrawImage(HDC dc, const Image& image, POINT at) const {
     BitBlt(dc, at.x, at.y, image.size.cx, image.size.cy, source.Get(), 0, 0, SRCPAINT);
 }
 
-void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
-    SavedDc saved(dc);
+    SavedDcScope saved(dc);  // the DC the platform lent for drawing goes back as it was
     if (settings_.SystemColors) colors_ = SystemButtonColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
+    const ButtonState state = StateOf(item);
+    const SuperBtnLookSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
+                                     settings_.PressShift, checkBox_};
+    const SuperBtnLook look = LookFor(style, colors_, state);
+    SetBkMode(dc, TRANSPARENT);
+    const RECT plate = DrawPlate(dc, look, item.rcItem);
+    DrawFrame(dc, look.Frame, plate);
+    const RECT caption = DrawStateImage(dc, state, item.rcItem);
+    DrawCaption(dc, look, caption);
+    if (look.FocusRect) DrawFocus(dc, plate);
+    return true;
+}
+
+ButtonState SuperBtn::StateOf(const DRAWITEMSTRUCT& item) const {
     ButtonState state;
     state.Hot = hot_;
     state.Pressed = (item.itemState & ODS_SELECTED) || (checkBox_ && checked_);
     state.Focused = (item.itemState & ODS_FOCUS) != 0;
     state.Disabled = (item.itemState & ODS_DISABLED) != 0;
     state.Default = default_;
-    const ButtonStyleSettings style{settings_.ButtonStyle, settings_.DrawBorder, settings_.FlatFocus,
-                                    settings_.PressShift, checkBox_};
-    const ButtonLook look = LookFor(style, colors_, state);
-    RECT r = item.rcItem;
-    SetBkMode(dc, TRANSPARENT);
+    return state;
+}
 
+// The plate, inside the black frame when there is one; returns the plate's rectangle.
+RECT SuperBtn::DrawPlate(HDC dc, const SuperBtnLook& look, RECT r) {
     if (look.BlackFrame) {
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&r, -1, -1);
@@ -295,52 +282,52 @@ void SuperBtn::OnDrawItem(const DRAWITEMSTRUCT& item) {
     } else {
         FillSolid(dc, r, look.Plate);
     }
-    switch (look.Frame) {
+    return r;
+}
+
+void SuperBtn::DrawFrame(HDC dc, ButtonFrame frame, const RECT& r) {
+    switch (frame) {
     case ButtonFrame::Raised3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)); break;
     case ButtonFrame::Sunken3d: Draw3dRect(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)); break;
     case ButtonFrame::Shadow1px: FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW)); break;
     case ButtonFrame::RaisedEdge: DrawRaisedEdge(dc, r); break;
     case ButtonFrame::None: break;
     }
+}
 
-    RECT c = item.rcItem;
+// The image the state picks, if any, placed in c; returns what is left of c for the caption.
+RECT SuperBtn::DrawStateImage(HDC dc, const ButtonState& state, RECT c) const {
     const ImagePick pick = PickImage(normalImage_.has_value(), hotImage_.has_value(), disabledImage_.has_value(),
                                      checkBox_, state);
-    const Image* image = pick == ImagePick::Normal ? &*normalImage_
-                         : pick == ImagePick::Hot  ? &*hotImage_
+    const Image* image = pick == ImagePick::Normal     ? &*normalImage_
+                         : pick == ImagePick::Hot      ? &*hotImage_
                          : pick == ImagePick::Disabled ? &*disabledImage_
                                                        : nullptr;
-    if (image) {
-        const ImagePlacement placed = PlaceImage(c, image->size, settings_.ImageAlign);
-        DrawImage(dc, *image, placed.At);
-        c = placed.Caption;
-    }
+    if (!image) return c;
+    const ImagePlacement placed = PlaceImage(c, image->size, settings_.ImageAlign);
+    DrawImage(dc, *image, placed.At);
+    return placed.Caption;
+}
 
-    const int length = GetWindowTextLengthA(hwnd_);
-    if (length > 0) {
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd_, &text[0], length + 1))));
-        OffsetRect(&c, look.Shift.x, look.Shift.y);
-        RECT m = c;
-        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
-        m = CentredIn(c, m);
-        if (look.Embossed) {
-            RECT lit = m;
-            OffsetRect(&lit, 1, 1);
-            ::SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-            DrawTextA(dc, text.c_str(), -1, &lit, DT_WORDBREAK | DT_CENTER);
-            ::SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        } else {
-            ::SetTextColor(dc, look.Text);
-        }
-        DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
+void SuperBtn::DrawCaption(HDC dc, const SuperBtnLook& look, RECT c) const {
+    const std::string text = WindowText(hwnd_);
+    if (text.empty()) return;
+    OffsetRect(&c, look.Shift.x, look.Shift.y);
+    RECT m = c;
+    DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+    m = CentredIn(c, m);
+    if (look.Embossed) {
+        DrawEmbossedText(dc, text, m, DT_WORDBREAK | DT_CENTER);
+        return;
     }
+    ::SetTextColor(dc, look.Text);
+    DrawTextA(dc, text.c_str(), -1, &m, DT_WORDBREAK | DT_CENTER);
+}
 
-    if (look.FocusRect) {
-        RECT focus = r;
-        InflateRect(&focus, -3, -3);
-        DrawFocusRect(dc, &focus);
-    }
+void SuperBtn::DrawFocus(HDC dc, const RECT& plate) {
+    RECT focus = plate;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
 }
 
 }  // namespace note

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "controls/ButtonLook.h"
+#include "controls/SuperBtnLook.h"
+#include "controls/Colors.h"
 #include "controls/Control.h"
 #include "controls/GdiObject.h"
 #include "controls/StoredFont.h"
@@ -13,7 +14,7 @@ namespace note {
 
 struct SuperBtnImage {
     Bytes Data;
-    COLORREF Transparent = 0xFF000000;  // 0xFF000000: the colour of the top-left pixel
+    COLORREF Transparent = kTopLeftPixel;
 };
 
 struct SuperBtnSettings {
@@ -25,11 +26,11 @@ struct SuperBtnSettings {
     Bytes Font;
     bool SystemColors = false;
     COLORREF NormalTextColor = 0;
-    COLORREF NormalBackColor = 0xFF000000;
+    COLORREF NormalBackColor = kSystemButtonFace;
     COLORREF HotTextColor = 0;
-    COLORREF HotBackColor = 0xFF000000;
+    COLORREF HotBackColor = kSystemButtonFace;
     COLORREF FocusTextColor = 0;
-    COLORREF FocusBackColor = 0xFF000000;
+    COLORREF FocusBackColor = kSystemButtonFace;
     SuperBtnImage NormalImage;
     SuperBtnImage HotImage;
     SuperBtnImage DisabledImage;
@@ -51,7 +52,10 @@ public:
     static std::unique_ptr<SuperBtn> Create(const ControlPlace& place, const SuperBtnSettings& settings);
     ~SuperBtn() override;
 
-    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(WORD code) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    // Nothing is painted behind the plate the button draws.
+    HBRUSH OnCtlColor(HDC) override { return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)); }
     bool IsDefaultButton() const override { return default_; }
     // Enter on a default button: the same steps as a click the platform reports.
     void Click() override { OnClicked(); }
@@ -70,7 +74,7 @@ private:
 
     explicit SuperBtn(const SuperBtnSettings& settings);
     static std::optional<Image> LoadImageData(const SuperBtnImage& source);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void TakeOverStyle();
     void OnMouseMove(WPARAM keys, POINT client);
@@ -79,8 +83,13 @@ private:
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStyle(WPARAM style, LPARAM redraw);
     void OnSetCheck(WPARAM state);
-    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    ButtonState StateOf(const DRAWITEMSTRUCT& item) const;
+    static RECT DrawPlate(HDC dc, const SuperBtnLook& look, RECT r);
+    static void DrawFrame(HDC dc, ButtonFrame frame, const RECT& r);
+    RECT DrawStateImage(HDC dc, const ButtonState& state, RECT c) const;
     void DrawImage(HDC dc, const Image& image, POINT at) const;
+    void DrawCaption(HDC dc, const SuperBtnLook& look, RECT c) const;
+    static void DrawFocus(HDC dc, const RECT& plate);
     void OnClicked();
     void Play(const Bytes& wave);
     void MakeTooltip();

@@ -12,10 +12,9 @@ std::unique_ptr<Control> Make(const ControlPlace& place, const SuperBtnSettings&
 std::unique_ptr<Control> Make(const ControlPlace& place, const CommonDlgSettings& s) { return CommonDlg::Create(place, s); }
 std::unique_ptr<Control> Make(const ControlPlace& place, const ButtonSettings& s) { return Button::Create(place, s); }
 std::unique_ptr<Control> Make(const ControlPlace& place, const GroupBoxSettings& s) { return GroupBox::Create(place, s); }
-
-template <typename Unbuilt>
-std::unique_ptr<Control> Make(const ControlPlace&, const Unbuilt&) { return nullptr; }
 }  // namespace
+
+// A settings type of the variant without a maker above finds no Make and does not compile.
 
 std::unique_ptr<Control> CreateControl(const ControlSettings& settings, const ControlPlace& place) {
     return std::visit([&](const auto& s) { return Make(place, s); }, settings);

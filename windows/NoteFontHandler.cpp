@@ -9,8 +9,6 @@
 namespace note {
 
 namespace {
-constexpr int kFontDialog = 2;
-
 CommonDlg& FontDialog() { return Application::Current().ControlOf<CommonDlg>(kNoteWindow, kNoteFontDialog); }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "controls/Colors.h"
 #include "controls/GdiObject.h"
+#include "controls/WindowCalls.h"
 #include "windows/ControlFactory.h"
 
 namespace note {
@@ -60,6 +61,8 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
     HWND hwnd = CreateWindowExA(WindowExStyle(s), kWindowClass, s.Title.c_str(), WindowStyle(s), left, top,
                                 s.Width, s.Height, owner, nullptr, instance, window.get());
     if (!hwnd) return nullptr;
+    // Creation may give a window another size than the one asked for (the system holds a window to
+    // its minimum tracking size): the described size is the outer size, so it is set again.
     RECT outer;
     GetWindowRect(hwnd, &outer);
     if (outer.right - outer.left != s.Width || outer.bottom - outer.top != s.Height) {
@@ -81,14 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
 }
 
 Window::~Window() {
-    if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-}
-
-Window* Window::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    char name[32];
-    if (!GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, kWindowClass) != 0) return nullptr;
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (hwnd_) Unbind(hwnd_);
 }
 
 bool Window::CreateControls() {
@@ -138,7 +134,7 @@ Control* Window::FindControl(const std::string& name) const {
     return nullptr;
 }
 
-Control* Window::ControlOf(HWND hwnd) const {
+Control* Window::FindControl(HWND hwnd) const {
     for (const Entry& entry : controls_) {
         if (entry.control && entry.control->Handle() == hwnd) return entry.control.get();
     }
@@ -250,24 +246,9 @@ bool Window::OnLeftButtonDown(const MSG& msg) {
     DWORD pos = GetMessagePos();
     // Posted, not sent, so the system's move loop starts from the loop with the button still down.
     PostMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(pos));
+    // The surface's press still reaches the window as any press does; a label or a group box has
+    // no use for a press, so it gets none and the move loop alone answers it.
     return !onSurface;
-}
-
-LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
-    }
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->host_.OnDestroyed(hwnd);
-        self->hwnd_ = nullptr;  // the object lives on until the loop frees it
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    return self->HandleMessage(msg, wParam, lParam);
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -290,9 +271,17 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: OnMoveOrSize(msg); break;
     case WM_DESTROY: Raise(Event::Destroying); return 0;
     case kDestroyRequest: host_.OnDestroyRequest(hwnd_); return 0;
+    case WM_NCDESTROY: return OnNcDestroy(wParam, lParam);
     default: break;
     }
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT Window::OnNcDestroy(WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = hwnd_;
+    host_.OnDestroyed(hwnd);
+    hwnd_ = nullptr;  // the object lives on until the loop frees it
+    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
 // The first showing of a window repeats its size and place; only a real change is an event.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/BoundWindow.h"
 #include "controls/Control.h"
 #include "windows/WindowDescription.h"
 
@@ -33,7 +34,7 @@ int CenteredOrigin(int screenSize, int windowSize);
 DWORD WindowStyle(const WindowSettings& settings);
 DWORD WindowExStyle(const WindowSettings& settings);
 
-class Window {
+class Window : public BoundWindow<Window> {
 public:
     // The window class of every window of the program.
     static constexpr char kClassName[] = "NoteFormWindow";
@@ -46,13 +47,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    static Window* FromHandle(HWND hwnd);
-
     HWND Handle() const { return hwnd_; }
     const WindowDescription& Description() const { return description_; }
+    // The control of this window with that name, or whose window is hwnd; null when there is none.
     Control* FindControl(const std::string& name) const;
-    // The control of this window whose window is hwnd, or null.
-    Control* ControlOf(HWND hwnd) const;
+    Control* FindControl(HWND hwnd) const;
     const std::string* NameOf(HWND control) const;
 
     // Shows the window in its designed start state.
@@ -71,8 +70,9 @@ private:
         std::unique_ptr<Control> control;
     };
 
+    friend class BoundWindow<Window>;
+
     Window(const WindowDescription& description, WindowHost& host) : description_(description), host_(host) {}
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateControls();
     void OnPaint();
@@ -85,13 +85,14 @@ private:
     Control* FocusedControl() const;
     void Raise(Event event) { host_.RaiseEvent(hwnd_, hwnd_, event); }
     void OnMoveOrSize(UINT msg);
+    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
     WindowDescription description_;
     WindowHost& host_;
     HWND hwnd_ = nullptr;
     HWND lastFocus_ = nullptr;
-    RECT lastRect_{};
-    HFONT font_ = nullptr;  // the window's own font (stock, not owned)  // where the window was when it last raised Moved or Resized
+    RECT lastRect_{};       // where the window was when it last raised Moved or Resized
+    HFONT font_ = nullptr;  // the window's own font (stock, not owned)
     std::vector<Entry> controls_;  // in description order
 };
 

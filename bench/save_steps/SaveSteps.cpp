@@ -1,6 +1,6 @@
 // Where the time of a save goes, step by step, in one process: the note's text box content read
 // (GetWindowTextLengthA, GetWindowTextA), the copy into bytes, the whole-file write the note uses,
-// then the parts of such a write done by hand (write, flush, rename), and the text box's destruction.
+// then the parts of such a write done by hand (write, flush, rename over the file), and the text box's destruction.
 //   save_steps.exe [MB ...]   (default 1 10)
 #include <windows.h>
 
@@ -15,6 +15,14 @@
 namespace {
 
 using note::bench::Stopwatch;
+
+std::wstring Widened(const std::string& text) {
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
 
 HWND MakeTextBox(HWND parent) {
     HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
@@ -42,8 +50,9 @@ void Measure(int megabytes, const std::string& folder) {
     SendMessageA(edit, EM_SETSEL, 0, 0);
     SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("x"));
     std::string path = folder + "\\note-" + std::to_string(megabytes) + ".txt";
+    const std::wstring widePath = Widened(path);
     note::Bytes old(text.begin(), text.end());
-    note::WriteWholeFile(path, {old});  // the file exists before the save, as the note's does
+    note::WriteWholeFile(widePath, {old});  // the file exists before the save, as the note's does
 
     clock.Restart();
     int length = GetWindowTextLengthA(edit);
@@ -59,7 +68,7 @@ void Measure(int megabytes, const std::string& folder) {
     note::Bytes bytes = note::TextToBytes(content);
     Row("TextToBytes", clock.ElapsedMs(), mb);
     clock.Restart();
-    bool written = note::WriteWholeFile(path, {bytes});
+    bool written = note::WriteWholeFile(widePath, {bytes});
     Row(written ? "WriteWholeFile" : "WriteWholeFile (FAILED)", clock.ElapsedMs(), mb);
 
     std::string temp = path + ".mine";
@@ -75,8 +84,8 @@ void Measure(int megabytes, const std::string& folder) {
     CloseHandle(file);
     Row("  by hand: CloseHandle", clock.ElapsedMs(), mb);
     clock.Restart();
-    ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    Row("  by hand: ReplaceFileA", clock.ElapsedMs(), mb);
+    MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    Row("  by hand: MoveFileExA over the file", clock.ElapsedMs(), mb);
 
     clock.Restart();
     DestroyWindow(window);

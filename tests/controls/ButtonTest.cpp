@@ -39,7 +39,7 @@ Bytes SolidBmp(int width, int height, COLORREF color) {
     return bytes;
 }
 
-TEST(ButtonStyle, FollowsTheSettings) {
+TEST(ButtonWindowStyle, FollowsTheSettings) {
     struct Case {
         const char* why;
         int kind, h, v;
@@ -56,7 +56,7 @@ TEST(ButtonStyle, FollowsTheSettings) {
         s.Kind = c.kind;
         s.HAlign = c.h;
         s.VAlign = c.v;
-        DWORD style = ButtonStyle(s);
+        DWORD style = ButtonWindowStyle(s);
         EXPECT_EQ(style & BS_TYPEMASK, c.present & BS_TYPEMASK) << c.why;
         EXPECT_EQ(style & (BS_CENTER | BS_VCENTER), c.present & (BS_CENTER | BS_VCENTER)) << c.why;
         const DWORD always = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/PaletteColors.h"
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "controls/GdiObject.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/SystemObjects.h"
 

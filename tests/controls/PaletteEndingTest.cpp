@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "controls/ColorPicker.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

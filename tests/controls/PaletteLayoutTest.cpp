@@ -1,4 +1,4 @@
-#include "controls/PaletteLayout.h"
+#include "controls/palette/PaletteLayout.h"
 
 #include <gtest/gtest.h>
 

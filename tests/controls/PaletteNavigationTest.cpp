@@ -1,4 +1,4 @@
-#include "controls/PaletteNavigation.h"
+#include "controls/palette/PaletteNavigation.h"
 
 #include <gtest/gtest.h>
 

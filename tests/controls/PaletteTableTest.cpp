@@ -9,7 +9,7 @@
 #include <string>
 
 #include "controls/ColorPicker.h"
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

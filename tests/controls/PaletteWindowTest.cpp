@@ -1,4 +1,4 @@
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteWindow.h"
 
 #include <commctrl.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/PaletteColors.h"
+#include "controls/palette/PaletteColors.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

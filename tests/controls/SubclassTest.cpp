@@ -1,5 +1,6 @@
-// The subclass hook in front of a window procedure, on a window class of the test's own.
-#include "controls/Subclass.h"
+// The subclass hook a control puts in front of its window's procedure, on a window class of the
+// test's own.
+#include "controls/Control.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +22,36 @@ LRESULT CALLBACK CountingClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// A subclass that hands everything on, as the controls' subclasses do.
-LRESULT CALLBACK PassingSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    if (msg == WM_NCDESTROY) ++*reinterpret_cast<int*>(data);
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
-}
+// How a test control treats the last message.
+enum class LastMessage {
+    HandOn,   // hands everything on, as the controls' subclasses do
+    Keep,     // keeps the last message to itself; the class must still see it once
+    LetGoOf,  // lets go of the window itself during the last message, then hands it on
+};
 
-// A subclass that keeps the last message to itself; the class must still see it once.
-LRESULT CALLBACK SwallowingSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    if (msg == WM_NCDESTROY) {
-        ++*reinterpret_cast<int*>(data);
-        return 0;
+class HookedControl : public Control {
+public:
+    HookedControl(LastMessage last, int& saw) : last_(last), saw_(saw) {}
+    ~HookedControl() override = default;
+    bool Hook(HWND hwnd) {
+        if (!hwnd_) Attach(hwnd);
+        return Subclass();
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
-}
+    void Unhook() { Unsubclass(); }
 
-// A subclass that lets go of the window itself during the last message, then hands it on.
-LRESULT CALLBACK LettingGoSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    if (msg == WM_NCDESTROY) {
-        ++*reinterpret_cast<int*>(data);
-        Unsubclass(hwnd);
+private:
+    LRESULT OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_NCDESTROY) {
+            ++saw_;
+            if (last_ == LastMessage::Keep) return 0;
+            if (last_ == LastMessage::LetGoOf) Unsubclass();
+        }
+        return CallClassProc(msg, wParam, lParam);
     }
-    return CallOriginalProc(hwnd, msg, wParam, lParam);
-}
+
+    LastMessage last_;
+    int& saw_;
+};
 
 HWND MakeCountedWindow() {
     WNDCLASSA wc{};
@@ -57,18 +65,19 @@ HWND MakeCountedWindow() {
 TEST(Subclass, TheClassProcedureGetsTheLastMessageExactlyOnce) {
     const struct {
         const char* why;
-        SubclassProc proc;
+        LastMessage last;
     } cases[] = {
-        {"a subclass that hands it on", PassingSubclass},
-        {"a subclass that keeps it", SwallowingSubclass},
-        {"a subclass that lets go during it", LettingGoSubclass},
+        {"a subclass that hands it on", LastMessage::HandOn},
+        {"a subclass that keeps it", LastMessage::Keep},
+        {"a subclass that lets go during it", LastMessage::LetGoOf},
     };
     for (const auto& c : cases) {
         g_class = {};
         int subclassSaw = 0;
         HWND hwnd = MakeCountedWindow();
         ASSERT_TRUE(hwnd) << c.why;
-        ASSERT_TRUE(Subclass(hwnd, c.proc, reinterpret_cast<DWORD_PTR>(&subclassSaw))) << c.why;
+        HookedControl control(c.last, subclassSaw);
+        ASSERT_TRUE(control.Hook(hwnd)) << c.why;
         DestroyWindow(hwnd);
         EXPECT_FALSE(IsWindow(hwnd)) << c.why;
         EXPECT_EQ(subclassSaw, 1) << c.why << ": the subclass sees the last message";
@@ -83,9 +92,10 @@ TEST(Subclass, UnhookingPutsTheClassProcedureBack) {
     int subclassSaw = 0;
     HWND hwnd = MakeCountedWindow();
     ASSERT_TRUE(hwnd);
-    ASSERT_TRUE(Subclass(hwnd, PassingSubclass, reinterpret_cast<DWORD_PTR>(&subclassSaw)));
-    EXPECT_FALSE(Subclass(hwnd, PassingSubclass, 0)) << "one subclass per window";
-    Unsubclass(hwnd);
+    HookedControl control(LastMessage::HandOn, subclassSaw);
+    ASSERT_TRUE(control.Hook(hwnd));
+    EXPECT_FALSE(control.Hook(hwnd)) << "one subclass per window";
+    control.Unhook();
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)), &CountingClassProc);
     DestroyWindow(hwnd);
     EXPECT_EQ(subclassSaw, 0) << "an unhooked subclass sees nothing more";

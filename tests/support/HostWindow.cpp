@@ -1,6 +1,7 @@
 #include "tests/support/HostWindow.h"
 
 #include "controls/Control.h"
+#include "controls/WindowCalls.h"
 
 namespace note::test {
 

@@ -1,7 +1,7 @@
-#include "controls/PaletteLayout.h"
+#include "controls/palette/PaletteLayout.h"
 
-#include "controls/PaletteColors.h"
-#include "controls/PaletteNavigation.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteNavigation.h"
 
 namespace note {
 

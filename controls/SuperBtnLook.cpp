@@ -1,4 +1,4 @@
-#include "controls/ButtonLook.h"
+#include "controls/SuperBtnLook.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@ ButtonColors SystemButtonColors(COLORREF face, COLORREF text) {
     return c;
 }
 
-ButtonLook LookFor(const ButtonStyleSettings& s, const ButtonColors& colors, const ButtonState& state) {
-    ButtonLook look;
+SuperBtnLook LookFor(const SuperBtnLookSettings& s, const ButtonColors& colors, const ButtonState& state) {
+    SuperBtnLook look;
     const bool standard = s.ButtonStyle == 1;
     const bool flat = s.ButtonStyle == 0;
     const bool lit = state.Hot || state.Pressed;

@@ -3,7 +3,7 @@
 // place on the screen. Plain arithmetic on the system's edge width and the measured texts.
 #include <windows.h>
 
-#include "controls/PaletteEntry.h"
+#include "controls/palette/PaletteEntry.h"
 
 namespace note {
 

@@ -1,4 +1,4 @@
-#include "controls/PaletteWindow.h"
+#include "controls/palette/PaletteWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -8,17 +8,14 @@
 #include <optional>
 #include <vector>
 
-#include "controls/Control.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteNavigation.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteNavigation.h"
 #include "controls/SystemLibrary.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
 namespace {
-const char kPaletteClass[] = "NotePaletteWindow";
-
-
 // Older systems reject the size of the structure with the padded-border field.
 Font MessageFont() {
     NONCLIENTMETRICSA metrics{};
@@ -41,6 +38,7 @@ Palette CellPalette() {
 }  // namespace
 
 PaletteEntry ChosenEntry(COLORREF initial, const PaletteEntries& entries) {
+    // 0xFFFFFFFF is no colour at all (CLR_INVALID): nothing in the palette is marked as chosen.
     if (initial == 0xFFFFFFFF) return kNoEntry;
     if (initial == kTransparentColor && entries.Transparent) return kTransparentEntry;
     for (int i = 0; i < kPaletteCellCount; ++i) {
@@ -58,7 +56,7 @@ COLORREF* PaletteWindow::CustomColors() {
 PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request), result_(request.InitialColor) {}
 
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    if (!RegisterWindowClass(kPaletteClass, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
+    if (!RegisterWindowClass(kClassName, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
                              reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr)) {
         return nullptr;
     }
@@ -67,7 +65,7 @@ HWND PaletteWindow::Open(const PaletteRequest& request) {
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
     self->MakeFontAndPalette();
-    HWND hwnd = CreateWindowExA(0, kPaletteClass, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
+    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
                                 100, request.Picker, nullptr, GetModuleHandleA(nullptr), self);
     if (hwnd) self->OnCreated();
     const bool gone = !hwnd || self->destroyed_;
@@ -78,17 +76,15 @@ HWND PaletteWindow::Open(const PaletteRequest& request) {
     return hwnd;
 }
 
-PaletteWindow* PaletteWindow::FromHandle(HWND hwnd) {
-    char name[32] = "";
-    if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, kPaletteClass) != 0) return nullptr;
-    return reinterpret_cast<PaletteWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-}
-
 void PaletteWindow::MakeFontAndPalette() {
     font_ = MessageFont();
     palette_ = CellPalette();
     shadowPen_.Reset(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
-    for (int i = 0; i < kPaletteCellCount; ++i) cellBrushes_[i].Reset(CreateSolidBrush(0x02000000 | kPaletteColors[i].Color));
+    for (int i = 0; i < kPaletteCellCount; ++i) {
+        // Palette-relative, so on a palette display each cell shows its own entry of the cell palette.
+        const COLORREF c = kPaletteColors[i].Color;
+        cellBrushes_[i].Reset(CreateSolidBrush(PALETTERGB(GetRValue(c), GetGValue(c), GetBValue(c))));
+    }
 }
 
 void PaletteWindow::OnCreated() {
@@ -145,22 +141,14 @@ void PaletteWindow::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
-LRESULT CALLBACK PaletteWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* created = static_cast<PaletteWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-        created->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<PaletteWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    ++self->depth_;
-    LRESULT result = self->Handle(msg, wParam, lParam);
-    // Freed only once the last of its messages has returned.
-    if (--self->depth_ == 0 && self->destroyed_) delete self;
+LRESULT PaletteWindow::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
+    ++depth_;
+    LRESULT result = HandleMessage(msg, wParam, lParam);
+    if (--depth_ == 0 && destroyed_) delete this;
     return result;
 }
 
-LRESULT PaletteWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT PaletteWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     RelayToTooltip(msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT: OnPaint(); return 0;
@@ -187,7 +175,6 @@ LRESULT PaletteWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnDestroy();
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
         destroyed_ = true;
         break;
     default: break;

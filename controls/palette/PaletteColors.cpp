@@ -1,4 +1,4 @@
-#include "controls/PaletteColors.h"
+#include "controls/palette/PaletteColors.h"
 
 namespace note {
 

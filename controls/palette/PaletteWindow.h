@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "controls/BoundWindow.h"
 #include "controls/GdiObject.h"
-#include "controls/PaletteColors.h"
-#include "controls/PaletteEntry.h"
-#include "controls/PaletteLayout.h"
+#include "controls/palette/PaletteColors.h"
+#include "controls/palette/PaletteEntry.h"
+#include "controls/palette/PaletteLayout.h"
 
 namespace note {
 
@@ -29,12 +30,10 @@ struct PaletteRequest {
 // The entry that matches the colour a palette opens with.
 PaletteEntry ChosenEntry(COLORREF initial, const PaletteEntries& entries);
 
-class PaletteWindow {
+class PaletteWindow : public BoundWindow<PaletteWindow> {
 public:
     // Opens the palette; null when its window cannot be made. It owns itself from here on.
     static HWND Open(const PaletteRequest& request);
-    // The palette object behind a palette window, or null.
-    static PaletteWindow* FromHandle(HWND hwnd);
     // The custom colours of the colour dialog, one table for the whole process.
     static COLORREF* CustomColors();
 
@@ -47,10 +46,14 @@ public:
     bool DialogOpen() const { return dialogOpen_; }
 
 private:
+    friend class BoundWindow<PaletteWindow>;
+    static constexpr char kClassName[] = "NotePaletteWindow";
+
     explicit PaletteWindow(const PaletteRequest& request);
     ~PaletteWindow() = default;
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Counts the palette's messages on the stack, and frees it once the last has returned.
+    LRESULT Route(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void OnCreated();
     void MakeFontAndPalette();

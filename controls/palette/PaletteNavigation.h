@@ -2,7 +2,7 @@
 // Moving a palette's highlight with the arrow keys.
 #include <windows.h>
 
-#include "controls/PaletteEntry.h"
+#include "controls/palette/PaletteEntry.h"
 
 namespace note {
 

@@ -1,6 +1,6 @@
-#include "controls/PaletteNavigation.h"
+#include "controls/palette/PaletteNavigation.h"
 
-#include "controls/PaletteColors.h"
+#include "controls/palette/PaletteColors.h"
 
 namespace note {
 

@@ -32,7 +32,7 @@ struct ButtonState {
     bool Default = false;
 };
 
-struct ButtonStyleSettings {
+struct SuperBtnLookSettings {
     int ButtonStyle = 0;  // 0 flat, 1 standard 3-D, 2 flat with rounded plate
     bool DrawBorder = true;
     bool FlatFocus = false;
@@ -40,7 +40,7 @@ struct ButtonStyleSettings {
     bool CheckBox = false;
 };
 
-struct ButtonLook {
+struct SuperBtnLook {
     bool BlackFrame = false;    // standard style, focused or default: R shrinks by one inside it
     bool RoundedPlate = false;  // rounded style under the mouse or pressed
     COLORREF Plate = 0;
@@ -51,7 +51,7 @@ struct ButtonLook {
     bool FocusRect = false;
 };
 
-ButtonLook LookFor(const ButtonStyleSettings& style, const ButtonColors& colors, const ButtonState& state);
+SuperBtnLook LookFor(const SuperBtnLookSettings& style, const ButtonColors& colors, const ButtonState& state);
 
 // The measured caption rectangle m moved to the centre of c, each half truncated toward zero.
 RECT CentredIn(const RECT& c, const RECT& m);

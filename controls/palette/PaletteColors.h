@@ -2,6 +2,8 @@
 // The fixed table of colours a palette offers, in grid order, with the names its tooltips show.
 #include <windows.h>
 
+#include "controls/Colors.h"  // kTransparentColor, the picker's value for the transparent entry
+
 namespace note {
 
 struct PaletteColor {
@@ -12,9 +14,6 @@ struct PaletteColor {
 constexpr int kPaletteColumns = 7;
 constexpr int kPaletteRows = 5;
 constexpr int kPaletteCellCount = 32;
-
-// The colour value a picker uses for "transparent".
-constexpr COLORREF kTransparentColor = 0xFF000000;
 
 extern const PaletteColor kPaletteColors[kPaletteCellCount];
 
