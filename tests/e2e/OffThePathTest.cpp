@@ -30,9 +30,18 @@ protected:
         if (colour_) Sleep(200);
         return colour_;
     }
+    // The palette shows before it has its final size; it takes the mouse once sized and placed.
     HWND OpenUpperPalette() {
         ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
-        return WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; }, 3000);
+        HWND palette = WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; }, 3000);
+        if (!palette) return nullptr;
+        const DWORD thread = GetWindowThreadProcessId(palette, nullptr);
+        const bool ready = WaitUntil([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(thread, &info) && info.hwndCapture == palette;
+        }, 3000);
+        return ready ? palette : nullptr;
     }
     // The upper "修改" gives the paper the upper picker's colour and ends the colour window.
     void ApplyUpperAndExpectTheNoteToTakeIt() {
