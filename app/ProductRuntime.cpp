@@ -22,9 +22,10 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
-// The library declares its strings' members extern and keeps compiled copies, built with
-// exceptions: linking those brings the unwinder and its threads library (about 50 KB). Compiled
-// here, without exceptions, the same members throw through the functions above and need neither.
+// The library declares its strings' members extern and links its own compiled copies, built with
+// exceptions: they bring the personality routine, the unwinder, the threads library it locks with
+// and their unwind tables (half of the program's size). The same members compiled here, without
+// exceptions, end in the functions above on any failure and need none of that.
 #include <string>
 template class std::basic_string<char>;
 template class std::basic_string<wchar_t>;
