@@ -132,11 +132,6 @@ protected:
         Sleep(400);
         return Grab(WindowRect(window_));
     }
-
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
 };
 
 int Differing(const Shot& a, const Shot& b, int rows) {
