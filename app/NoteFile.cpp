@@ -1,9 +1,12 @@
 #include "app/NoteFile.h"
 
 #include "app/Application.h"
+#include "app/ProgramPath.h"
 #include "windows/NoteWindow.h"
 #include "windows/Window.h"
 
+// Running out of memory for the texts and buffers of this file is fatal: the allocation itself
+// goes to the runtime error report. Only the file buffer of a read may fail without harm.
 namespace note {
 
 namespace {
@@ -34,7 +37,7 @@ std::wstring Widened(const std::string& text) {
 
 // Creates the note file empty if it is still missing; a file made meanwhile is left alone.
 void CreateMissingNote() {
-    HANDLE file = CreateFileW(NoteFilePathW().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(LongPathForm(NoteFilePathW()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
@@ -79,11 +82,7 @@ void CALLBACK AutosaveDue(HWND window, UINT, UINT_PTR timer, DWORD) {
 }
 }  // namespace
 
-// Running out of memory for the texts and buffers below is fatal: the allocation itself goes
-// to the runtime error report. Only the file buffer of a read may fail without harm.
 std::string ProgramDirectory() { return Application::Current().ProgramDirectory(); }
-
-std::string NoteFilePath() { return ProgramDirectory() + kNoteFileName; }
 
 std::wstring NoteFilePathW() { return Application::Current().ProgramDirectoryW() + kNoteFileNameW; }
 

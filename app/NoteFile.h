@@ -16,9 +16,8 @@ inline const wchar_t kNoteFileNameW[] = L"\u5185\u5bb9.txt";
 
 // A copy of the program directory found at start-up (never ending in a backslash).
 std::string ProgramDirectory();
-// The program directory with 内容.txt appended, no separator between them.
-std::string NoteFilePath();
-// The same path in UTF-16, which every file call on the note uses.
+// The note file: the program directory with 内容.txt appended, no separator between them, in
+// UTF-16, which every file call on the note uses.
 std::wstring NoteFilePathW();
 
 // The start gate of the program: true when this is the note's only copy; otherwise the running

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/FileOperations.h"
-#include "controls/StoredFont.h"
+#include "controls/Bytes.h"
 
 namespace note {
 

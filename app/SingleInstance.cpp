@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "app/ResolvedPath.h"
+#include "controls/WindowCalls.h"
 
 namespace note {
 
 namespace {
-const wchar_t kGuardClass[] = L"NoteInstanceGuard";
 constexpr UINT kComeForward = WM_APP + 1;  // posted by a later start to the guard window
 // The first copy makes its guard window right after its mutex; a start in between waits this long.
 constexpr DWORD kGuardWaitMs = 2000;
@@ -63,34 +63,30 @@ void BringForward(HWND note) {
 }
 
 SingleInstance::~SingleInstance() {
-    if (guard_) DestroyWindow(guard_);
+    if (hwnd_) DestroyWindow(hwnd_);
     if (mutex_) CloseHandle(mutex_);
 }
 
 bool SingleInstance::Claim(const std::wstring& key, std::function<void()> comeForward) {
     const std::wstring mutexName = L"Local\\" + key;
+    const std::string title(key.begin(), key.end());  // the key is ASCII: a class name and hex digits
     mutex_ = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     // Without a mutex there is no telling whether another copy runs: the note is opened rather
     // than refused.
     if (!mutex_) return true;
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
         comeForward_ = std::move(comeForward);
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = GuardProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kGuardClass;
-        RegisterClassExW(&wc);
-        guard_ = CreateWindowExW(0, kGuardClass, key.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+        RegisterWindowClass(kClassName, Proc, 0, nullptr, nullptr);
+        CreateWindowExA(0, kClassName, title.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                        this);
         return true;
     }
     CloseHandle(mutex_);
     mutex_ = nullptr;
-    HWND other = FindWindowExW(HWND_MESSAGE, nullptr, kGuardClass, key.c_str());
+    HWND other = FindWindowExA(HWND_MESSAGE, nullptr, kClassName, title.c_str());
     for (DWORD start = GetTickCount(); !other && GetTickCount() - start < kGuardWaitMs;) {
         Sleep(20);
-        other = FindWindowExW(HWND_MESSAGE, nullptr, kGuardClass, key.c_str());
+        other = FindWindowExA(HWND_MESSAGE, nullptr, kClassName, title.c_str());
     }
     if (other) {
         DWORD process = 0;
@@ -102,18 +98,12 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<void()> comeFo
     return false;
 }
 
-LRESULT CALLBACK SingleInstance::GuardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<SingleInstance*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        self = static_cast<SingleInstance*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    } else if (msg == kComeForward && self && self->comeForward_) {
-        self->comeForward_();
+LRESULT SingleInstance::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kComeForward && comeForward_) {
+        comeForward_();
         return 0;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
 }  // namespace note

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "controls/BoundWindow.h"
+
 namespace note {
 
 // The path with symbolic links and the case of existing names resolved, so every way of
@@ -24,7 +26,7 @@ HWND WindowToBringForward(HWND note);
 // Restores the note if minimised and activates it, or the window in front of it.
 void BringForward(HWND note);
 
-class SingleInstance {
+class SingleInstance : public BoundWindow<SingleInstance> {
 public:
     SingleInstance() = default;
     ~SingleInstance();
@@ -37,10 +39,12 @@ public:
     bool Claim(const std::wstring& key, std::function<void()> comeForward);
 
 private:
-    static LRESULT CALLBACK GuardProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    friend class BoundWindow<SingleInstance>;
+    static constexpr char kClassName[] = "NoteInstanceGuard";
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HANDLE mutex_ = nullptr;
-    HWND guard_ = nullptr;  // a message-only window titled with the key, found by later starts
+    HWND hwnd_ = nullptr;  // a message-only window titled with the key, found by later starts
     std::function<void()> comeForward_;
 };
 

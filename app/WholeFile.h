@@ -8,7 +8,7 @@
 
 #include "app/NoteLimit.h"
 #include "app/SafeSave.h"
-#include "controls/StoredFont.h"
+#include "controls/Bytes.h"
 
 namespace note {
 

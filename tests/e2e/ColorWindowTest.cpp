@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
@@ -19,15 +20,11 @@ constexpr POINT kUpperButton{264, 68};
 constexpr POINT kLowerPicker{104, 164};
 constexpr POINT kLowerButton{264, 172};
 
-class ColorWindow : public testing::Test {
+class ColorWindow : public RunningNote {
 protected:
     void SetUp() override { StartNote(); }
     void StartNote() {
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        NoteUp up = e2e::StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
     HWND Open() {
@@ -71,10 +68,6 @@ protected:
         EndDialogBy(dialog, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     }
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
     HWND colour_ = nullptr;
 };
 

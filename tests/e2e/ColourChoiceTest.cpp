@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
@@ -22,14 +23,10 @@ constexpr POINT kUpperButton{264, 68};
 constexpr POINT kLowerPicker{104, 164};
 constexpr POINT kLowerButton{264, 172};
 
-class ColourChoice : public testing::Test {
+class ColourChoice : public RunningNote {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
     HWND OpenColourWindow() {
@@ -90,9 +87,7 @@ protected:
     COLORREF Paper() { return ClientPixel(window_, 3, 100); }
     COLORREF TextBoxBack() { return ClientPixel(window_, 150, 150); }
 
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr, text_ = nullptr, colour_ = nullptr;
+    HWND colour_ = nullptr;
 };
 
 // A colour picked in each picker: each "修改" takes its own group's colour and leaves the other

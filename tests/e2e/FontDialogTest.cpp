@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
@@ -18,14 +19,10 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 // A face this test machine has; the dialog lists only installed faces.
 const char kFace[] = "DejaVu Sans";
 
-class FontDialog : public testing::Test {
+class FontDialog : public RunningNote {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         POINT button = OnScreen(window_, 179, 11);
         fontButton_ = WindowFromPoint(button);
         ASSERT_NE(fontButton_, text_);
@@ -44,10 +41,6 @@ protected:
         Sleep(150);
         return Grab(WindowRect(text_));
     }
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
     HWND fontButton_ = nullptr;
 };
 

@@ -3,20 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
 
-class LabelPress : public testing::Test {
+class LabelPress : public RunningNote {
 protected:
     void SetUp() override {
         MoveMouse(5, 5);
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW"));
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW"));
         font_ = FindWindowExA(window_, nullptr, "Button", "字");
         ASSERT_NE(font_, nullptr);
         Sleep(200);
@@ -36,9 +33,7 @@ protected:
     // Any other window of the program: a runtime error box (a label raised an event), a dialog.
     HWND OtherWindow() const { return FindTopLevel(note_.Id(), [&](HWND h) { return h != window_; }); }
 
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr, text_ = nullptr, font_ = nullptr;
+    HWND font_ = nullptr;
 };
 
 TEST_F(LabelPress, LeavesTheFocusWhereItWasAndRaisesNothing) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
@@ -55,15 +56,8 @@ std::string Narrowed(const std::wstring& text) {
     return narrow;
 }
 
-class NoteFile : public testing::Test {
+class NoteFile : public RunningNote {
 protected:
-    // Starts note.exe and waits until the note is up with the focus in its text box.
-    void Start() {
-        NoteUp up = StartNote(note_, *scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
-    }
     void CloseByEsc() {
         PressKey(VK_ESCAPE);
         EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
@@ -90,11 +84,6 @@ protected:
             if (name != "Note" && name != "Note内容.txt") return true;
         return false;
     }
-
-    std::unique_ptr<Scratch> scratch_ = std::make_unique<Scratch>();
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
 };
 
 TEST_F(NoteFile, WithoutANoteFileTheNoteStartsEmptyAndClosingWritesExactlyWhatWasTyped) {

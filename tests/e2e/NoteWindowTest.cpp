@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/ScreenPixels.h"
 
@@ -65,14 +66,11 @@ BOOL CALLBACK CountVisible(HWND hwnd, LPARAM lp) {
 RECT ButtonRect(int x) { return RECT{x, 0, x + 24, 24}; }
 RECT Inside(int x) { return RECT{x + 1, 1, x + 23, 23}; }
 
-class NoteWindow : public testing::Test {
+class NoteWindow : public RunningNote {
 protected:
     void SetUp() override {
         MoveMouse(10, 10);  // nowhere near the note
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start());
         close_ = FindWindowExA(window_, nullptr, "Button", "×");
         font_ = FindWindowExA(window_, nullptr, "Button", "字");
         color_ = FindWindowExA(window_, nullptr, "Button", "颜");
@@ -116,9 +114,7 @@ protected:
         }
     }
 
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr, text_ = nullptr, close_ = nullptr, font_ = nullptr, color_ = nullptr;
+    HWND close_ = nullptr, font_ = nullptr, color_ = nullptr;
 };
 
 TEST_F(NoteWindow, LooksAsDesigned) {

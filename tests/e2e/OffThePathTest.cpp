@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/HostWindow.h"
 
@@ -15,13 +16,10 @@ namespace {
 constexpr POINT kUpperPicker{104, 60};
 constexpr POINT kUpperButton{264, 68};
 
-class OffThePath : public testing::Test {
+class OffThePath : public RunningNote {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW"));
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW"));
         Sleep(200);
     }
     HWND OpenColourWindow() {
@@ -53,9 +51,6 @@ protected:
         EXPECT_TRUE(note_.Running()) << "no runtime error ended the program";
     }
 
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
     HWND colour_ = nullptr;
 };
 
@@ -73,12 +68,12 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
     EXPECT_TRUE(IsWindow(window_) && IsWindowVisible(window_)) << "the note stays";
     EXPECT_TRUE(IsWindow(colour_));
     EXPECT_FALSE(IsWindowEnabled(window_)) << "and stays disabled under the colour window";
-    EXPECT_EQ(ReadBytes(scratch_.NotePath()), std::optional<std::string>("WWWW")) << "nothing was saved yet";
+    EXPECT_EQ(ReadBytes(scratch_->NotePath()), std::optional<std::string>("WWWW")) << "nothing was saved yet";
 
     ApplyUpperAndExpectTheNoteToTakeIt();
     PostMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "now the close request closes as usual";
-    EXPECT_EQ(ReadBytes(scratch_.NotePath()), std::optional<std::string>("abWWWW")) << "and saves";
+    EXPECT_EQ(ReadBytes(scratch_->NotePath()), std::optional<std::string>("abWWWW")) << "and saves";
 }
 
 TEST_F(OffThePath, AltF4OnAnOpenPaletteLeavesThePickerReadyToOpenItAgain) {

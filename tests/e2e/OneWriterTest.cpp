@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
@@ -49,14 +49,8 @@ bool MakeFolderLink(const std::string& link, const std::string& target) {
     });
 }
 
-class OneWriter : public testing::Test {
+class OneWriter : public RunningNote {
 protected:
-    void Start() {
-        NoteUp up = StartNote(first_, *scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
-    }
     // A second start of the program at `exe`: its exit code, or nothing while it keeps running.
     std::optional<DWORD> StartAgain(Process& second, const std::string& exe, DWORD timeoutMs = 10000) {
         EXPECT_TRUE(second.Start(exe));
@@ -64,14 +58,9 @@ protected:
     }
     void CloseFirst() {
         PressKey(VK_ESCAPE);
-        EXPECT_EQ(first_.WaitExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     }
     std::string OnDisk() const { return ReadBytes(scratch_->NotePath()).value_or("<no note file>"); }
-
-    std::unique_ptr<Scratch> scratch_ = std::make_unique<Scratch>();
-    Process first_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
 };
 
 TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) {
@@ -90,7 +79,7 @@ TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) 
         << "the running note was not restored and activated";
     EXPECT_EQ(LastWrite(scratch_->NotePath()), before) << "the second start wrote the note file";
     EXPECT_EQ(OnDisk(), "old\r\n");
-    EXPECT_TRUE(first_.Running());
+    EXPECT_TRUE(note_.Running());
     EXPECT_EQ(WindowText(text_), "old\r\ntyped in the first");
 
     CloseFirst();
@@ -116,7 +105,7 @@ TEST_F(OneWriter, ASecondStartBringsTheColourWindowForwardWhileItIsUp) {
     EXPECT_EQ(StartAgain(second, scratch_->Exe()), std::optional<DWORD>(0));
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour; }))
         << "the colour window, which has the note disabled, did not come forward";
-    first_.Kill();
+    note_.Kill();
 }
 
 TEST_F(OneWriter, NotesOfTwoProgramFoldersRunSideBySide) {
@@ -126,7 +115,7 @@ TEST_F(OneWriter, NotesOfTwoProgramFoldersRunSideBySide) {
     EXPECT_EQ(StartAgain(second, other.Exe(), 1500), std::nullopt) << "another folder's note did not stay up";
     EXPECT_NE(second.WaitForWindow(), nullptr);
     second.Kill();
-    first_.Kill();
+    note_.Kill();
 }
 
 TEST_F(OneWriter, AProgramFolderReachedThroughASymbolicLinkIsTheSameNote) {
@@ -166,8 +155,8 @@ TEST_F(OneWriter, TypingIsOnDiskAfterAPauseAndNothingIsWrittenWhileNothingChange
     TypeAscii("!");
     Sleep(3000);
     // A kill loses nothing that paused for the autosave.
-    TerminateProcess(first_.Handle(), 99);
-    ASSERT_EQ(first_.WaitExit(), std::optional<DWORD>(99));
+    TerminateProcess(note_.Handle(), 99);
+    ASSERT_EQ(note_.WaitExit(), std::optional<DWORD>(99));
     EXPECT_EQ(OnDisk(), "old and typed!");
 }
 
@@ -229,7 +218,7 @@ TEST_F(OneWriter, ANoteAtTheSizeLimitIsRead) {
     Start();
     // The zero bytes after the head end the note.
     EXPECT_EQ(WindowText(text_), head);
-    first_.Kill();
+    note_.Kill();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
@@ -57,14 +58,10 @@ void Print(const char* when, const Footprint& f) {
                 static_cast<unsigned long>(f.userObjects));
 }
 
-class Stability : public testing::Test {
+class Stability : public RunningNote {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteBytes(scratch_.NotePath(), "WWWW\r\nWWWW"));
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
+        ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
     void TearDown() override {
@@ -135,11 +132,6 @@ protected:
         Sleep(400);
         return Grab(WindowRect(window_));
     }
-
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
 };
 
 int Differing(const Shot& a, const Shot& b, int rows) {

@@ -7,23 +7,15 @@
 #include <set>
 #include <string>
 
+#include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
 
-class StartWindow : public testing::Test {
+class StartWindow : public RunningNote {
 protected:
-    void SetUp() override {
-        NoteUp up = StartNote(note_, scratch_);
-        ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
-        window_ = up.window;
-        text_ = up.text;
-    }
-    Scratch scratch_;
-    Process note_;
-    HWND window_ = nullptr;
-    HWND text_ = nullptr;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
 };
 
 TEST_F(StartWindow, IsABorderlessUnownedNoteCentredOnTheScreen) {
