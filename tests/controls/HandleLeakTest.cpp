@@ -22,6 +22,7 @@
 #include "controls/palette/PaletteWindow.h"
 #include "controls/SuperBtn.h"
 #include "tests/controls/BmpFixture.h"
+#include "tests/controls/palette/PaletteDriving.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/SystemObjects.h"
 #include "windows/ColorWindow.h"
@@ -130,22 +131,6 @@ std::unique_ptr<Control> MakeColorPicker(const ControlPlace& place) {
     return ColorPicker::Create(place, {RGB(216, 216, 0), false});
 }
 
-// A press and release on a cell, with the cursor where the messages say.
-void ChooseCell(HWND palette, int cell) {
-    PaletteWindow* window = PaletteWindow::FromHandle(palette);
-    ASSERT_NE(window, nullptr);
-    const RECT r = window->Layout().Cell(cell);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    POINT screen = p;
-    ClientToScreen(palette, &screen);
-    SetCursorPos(screen.x, screen.y);
-    for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
-        PostMessageA(palette, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
-        HostWindow::Pump();
-    }
-    SetCursorPos(1000, 740);
-}
-
 void UseColorPicker(Control& control) {
     auto& picker = static_cast<ColorPicker&>(control);
     for (int i = 0; i < kWrites; ++i) {
@@ -159,7 +144,7 @@ void UseColorPicker(Control& control) {
         Repaint(palette);
         switch (i % 3) {
         case 0: SendMessageA(palette, WM_KEYDOWN, VK_ESCAPE, 0); break;
-        case 1: ChooseCell(palette, 12); break;
+        case 1: test::ClickPaletteCell(palette, 12); break;
         default: SendMessageA(palette, WM_ACTIVATEAPP, FALSE, 0); break;
         }
         HostWindow::Pump();

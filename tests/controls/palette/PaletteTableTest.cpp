@@ -10,6 +10,7 @@
 
 #include "controls/ColorPicker.h"
 #include "controls/palette/PaletteWindow.h"
+#include "tests/controls/palette/PaletteDriving.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {
@@ -40,19 +41,6 @@ const Cell kDesigned[32] = {
 
 COLORREF ColourOf(const Cell& c) { return RGB(c.red, c.green, c.blue); }
 
-struct TooltipSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK FindTooltip(HWND h, LPARAM data) {
-    auto* search = reinterpret_cast<TooltipSearch*>(data);
-    char cls[64] = "";
-    GetClassNameA(h, cls, sizeof cls);
-    if (lstrcmpiA(cls, TOOLTIPS_CLASSA) != 0 || GetWindow(h, GW_OWNER) != search->owner) return TRUE;
-    search->found = h;
-    return FALSE;
-}
 
 // The tooltip text of the tool whose rectangle is the given one, or "<none>".
 std::string TipFor(HWND tooltip, const RECT& rect) {
@@ -103,9 +91,8 @@ TEST_F(PaletteTable, EachCellShowsItsColourAndNamesIt) {
     ASSERT_TRUE(palette);
     PaletteWindow* window = PaletteWindow::FromHandle(palette);
     ASSERT_TRUE(window);
-    TooltipSearch search{palette, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&search));
-    ASSERT_TRUE(search.found);
+    const HWND tooltip = test::PaletteTooltip(palette);
+    ASSERT_TRUE(tooltip);
     const int box = window->Layout().Box;
     const RECT first = window->Layout().Cell(0);
     for (int i = 0; i < 32; ++i) {
@@ -115,7 +102,7 @@ TEST_F(PaletteTable, EachCellShowsItsColourAndNamesIt) {
         EXPECT_EQ(r.top - first.top, c.row * box) << "cell " << i << " " << c.name;
         const POINT p = Centre(r);
         EXPECT_EQ(HostWindow::PixelOf(palette, p.x, p.y), ColourOf(c)) << "cell " << i << " " << c.name;
-        EXPECT_EQ(TipFor(search.found, r), c.name) << "cell " << i;
+        EXPECT_EQ(TipFor(tooltip, r), c.name) << "cell " << i;
     }
 }
 
@@ -124,15 +111,7 @@ TEST_F(PaletteTable, AClickOnEachCellConfirmsItsColour) {
     for (int i = 0; i < 32; ++i) {
         HWND palette = Open();
         ASSERT_TRUE(palette) << "cell " << i;
-        const POINT p = Centre(PaletteWindow::FromHandle(palette)->Layout().Cell(i));
-        POINT screen = p;
-        ClientToScreen(palette, &screen);
-        SetCursorPos(screen.x, screen.y);
-        for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
-            PostMessageA(palette, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
-            HostWindow::Pump();
-        }
-        SetCursorPos(1000, 740);
+        ASSERT_NO_FATAL_FAILURE(test::ClickPaletteCell(palette, i)) << "cell " << i;
         ASSERT_FALSE(IsWindow(palette)) << "cell " << i << ": the click did not end the palette";
         EXPECT_EQ(picker_->Color(), ColourOf(kDesigned[i])) << "cell " << i << " " << kDesigned[i].name;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/palette/PaletteColors.h"
+#include "tests/controls/palette/PaletteDriving.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {
@@ -205,33 +206,19 @@ TEST_F(PaletteWindowTest, PaletteChangesRepaintUnlessCausedByItself) {
     }
 }
 
-struct TooltipSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK FindTooltip(HWND h, LPARAM data) {
-    auto* search = reinterpret_cast<TooltipSearch*>(data);
-    char cls[64] = "";
-    GetClassNameA(h, cls, sizeof cls);
-    if (lstrcmpiA(cls, TOOLTIPS_CLASSA) != 0 || GetWindow(h, GW_OWNER) != search->owner) return TRUE;
-    search->found = h;
-    return FALSE;
-}
 
 TEST_F(PaletteWindowTest, OneTooltipToolPerCellWithTheColoursName) {
     PaletteWindow* p = Open(0);
     ASSERT_TRUE(p);
-    TooltipSearch search{palette_, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&search));
-    ASSERT_TRUE(search.found);
-    ASSERT_EQ(SendMessageA(search.found, TTM_GETTOOLCOUNT, 0, 0), 32);
+    const HWND tooltip = test::PaletteTooltip(palette_);
+    ASSERT_TRUE(tooltip);
+    ASSERT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 32);
     for (int i : {0, 22, 31}) {
         char text[80] = "";
         TTTOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V2_SIZE;
         tool.lpszText = text;
-        ASSERT_TRUE(SendMessageA(search.found, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool))) << i;
+        ASSERT_TRUE(SendMessageA(tooltip, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool))) << i;
         EXPECT_STREQ(text, kPaletteColors[i].Name) << i;
         EXPECT_EQ(tool.uId, 1u) << i;
         const RECT cell = p->Layout().Cell(i);
@@ -239,7 +226,7 @@ TEST_F(PaletteWindowTest, OneTooltipToolPerCellWithTheColoursName) {
     }
     SendMessageA(palette_, WM_KEYDOWN, VK_ESCAPE, 0);
     HostWindow::Pump();
-    EXPECT_FALSE(IsWindow(search.found)) << "the tooltip goes with the palette";
+    EXPECT_FALSE(IsWindow(tooltip)) << "the tooltip goes with the palette";
 }
 
 }  // namespace
