@@ -175,19 +175,23 @@ TEST_F(OneWriter, EachChangeRestartsTheWait) {
     EXPECT_EQ(OnDisk(), "written elsewhere");
 }
 
+// A note file of `size` bytes: `head`, then zero bytes the file system need not store.
+void WriteSparseNote(const std::string& path, const std::string& head, ULONGLONG size) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    const bool wrote = WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &written, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool sized = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    ASSERT_TRUE(wrote);
+    ASSERT_TRUE(sized);
+}
+
 TEST_F(OneWriter, ANoteJustOverTheSizeLimitStartsEmptyAndIsLeftAlone) {
     const std::string head = "the head of a note one byte too large\r\n";
-    {
-        HANDLE f = CreateFileA(scratch_->NotePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(kDocumentedLimit + 1);
-        ASSERT_TRUE(SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f));
-        CloseHandle(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteSparseNote(scratch_->NotePath(), head, kDocumentedLimit + 1));
     const std::optional<ULONGLONG> written = LastWrite(scratch_->NotePath());
     Start();
     EXPECT_EQ(WindowText(text_), "") << "a note over the limit was read";
@@ -204,17 +208,7 @@ TEST_F(OneWriter, ANoteJustOverTheSizeLimitStartsEmptyAndIsLeftAlone) {
 
 TEST_F(OneWriter, ANoteAtTheSizeLimitIsRead) {
     const std::string head = "a note of exactly the largest size\r\n";
-    {
-        HANDLE f = CreateFileA(scratch_->NotePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(kDocumentedLimit);
-        ASSERT_TRUE(SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f));
-        CloseHandle(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteSparseNote(scratch_->NotePath(), head, kDocumentedLimit));
     Start();
     // The zero bytes after the head end the note.
     EXPECT_EQ(WindowText(text_), head);

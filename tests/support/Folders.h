@@ -1,5 +1,7 @@
 #pragma once
 // Scratch folders of the tests, and plain file access that does not go through the code under test.
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@ void RemoveTree(const std::string& dir);
 // UTF-16 paths, which name a folder on every code page.
 bool PutFile(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> GetFile(const std::wstring& path);  // shares everything; nothing when missing
+// The rest of an open file's bytes; the handle is closed.
+std::string ReadToEnd(HANDLE file);
 std::vector<std::wstring> NamesIn(const std::wstring& dir);     // sorted, without . and ..
 
 // The host's path of a Windows path (Wine's wine_get_unix_file_name); empty outside Wine.
