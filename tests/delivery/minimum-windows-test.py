@@ -9,8 +9,9 @@ minimum-windows-test.py ROOT NOTE.EXE CC
 
 Whether a function exists on a Windows is asked of the SDK's headers: CC preprocesses them with
 _WIN32_WINNT set to that Windows, and what they then declare is what it has (the headers guard each
-newer function by the version that brought it). msvcrt.dll, the C runtime every Windows carries, has
-no such guard and is left out.
+newer function by the version that brought it). The headers leave a few newer functions unguarded
+(SetThreadErrorMode, Windows 7, is declared for any version): those pass unseen. msvcrt.dll, the C
+runtime every Windows carries, has no such guard and is left out.
 """
 import re
 import struct
