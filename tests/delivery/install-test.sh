@@ -108,6 +108,10 @@ for _ in $(seq 100); do kill -0 "$note_pid" 2>/dev/null || break; sleep 0.1; don
 kill -0 "$note_pid" 2>/dev/null && fail "the note is still running 10 s after Esc"
 wait "$note_pid" && code=0 || code=$?
 [ "$code" = 0 ] || { cat "$logs/note.log"; fail "the note exited with $code"; }
+# The prefix's start-up, which runs beside the note, would print Wine's error for its disabled menu
+# builder; it has ended once the prefix's server has.
+timeout 30 env WINEPREFIX="$prefix" wineserver -w || true
+! grep -q winemenubuilder "$logs/note.log" || { cat "$logs/note.log"; fail "starting the entry printed Wine's menu-builder error"; }
 [ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] || fail "the note file changed"
 
 "$root/run" --uninstall >"$logs/uninstall.log" 2>&1 || { cat "$logs/uninstall.log"; fail "./run --uninstall failed"; }
