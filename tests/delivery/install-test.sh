@@ -82,12 +82,13 @@ done
 cmp -s "$NOTE_HOME/Note/note.exe" "$build/note.exe" || fail "the installed note.exe is not the built one"
 grep -q '^"ACP"="936"' "$prefix/system.reg" || fail "the prefix's ANSI code page is not 936"
 
-# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path.
+# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path,
+# without the test session's Wine settings (its debug channels off, its DLL overrides).
 mapfile -t argv < <(python3 -c '
 import shlex, sys
 value = sys.argv[1].replace("\\\\", "\\")
 print("\n".join(shlex.split(value)))' "$exec_line")
-(cd "$(key Path)" && exec "${argv[@]}") >"$logs/note.log" 2>&1 &
+(cd "$(key Path)" && exec env -u WINEDEBUG -u WINEDLLOVERRIDES -u WINEARCH "${argv[@]}") >"$logs/note.log" 2>&1 &
 note_pid=$!
 wm_class=$(key StartupWMClass)
 [ -n "$wm_class" ] || fail "no StartupWMClass"
