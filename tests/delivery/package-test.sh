@@ -18,6 +18,8 @@ zip="$work/dist/$name"
 [ -f "$zip" ] || fail "no $name in the output folder: $(ls "$work/dist")"
 named=$(grep -oE 'vantrel-note-[^ `/]*-win32\.zip' "$root/README.md" | sort -u | tr '\n' ' ')
 [ "$named" = "$name " ] || fail "the README names '$named', not just $name"
+versions=$(grep -oE 'vantrel-note-[0-9][0-9.]*[0-9]' "$root/README.md" | sort -u | tr '\n' ' ')
+[ "$versions" = "vantrel-note-$version " ] || fail "the README names the zip and its folder as '$versions', not vantrel-note-$version"
 
 folder="vantrel-note-$version"
 # One versioned folder holding the program and the read-me, each name stored in GBK for Chinese
