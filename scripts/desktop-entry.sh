@@ -49,6 +49,9 @@ ready_prefix() {
     fi
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f
     wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f
+    # Without its start-up entry too, or every start of the prefix prints Wine's error for the
+    # disabled menu builder ("err:wineboot:process_run_key ... winemenubuilder.exe").
+    wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f || true
     # The registry reaches the disk when the server ends; a note open in the prefix keeps it up,
     # and the server then saves it later by itself, so the wait has a bound.
     timeout 30 wineserver -w || true

@@ -3,6 +3,8 @@
 # prefix with the Chinese locale (ANSI code page 936), and a persistent wineserver. Everything it
 # starts is ended by process id when the command ends, passes, fails or is interrupted.
 # With NOTE_USE_DISPLAY=1 and a DISPLAY set, the user's display is used instead of Xvfb.
+# NOTE_LOG_DIR chooses where Xvfb's and Wine's own output goes; NOTE_FULL_DISK_TMPFS=0 leaves out the
+# small file system the full-disk tests use.
 # With NOTE_CODEPAGE=1252 the session is a Western one instead (a prefix of its own: a prefix keeps
 # the code page it was made with), and may run inside another session.
 set -euo pipefail
@@ -14,12 +16,13 @@ case "$codepage" in
   1252) variant="-cp1252" locale=C.UTF-8 ;;
   *) echo "wine-session.sh: no locale known for code page $codepage" >&2; exit 2 ;;
 esac
-logs="$build/logs$variant"
+logs=${NOTE_LOG_DIR:-$build/logs$variant}
 mkdir -p "$logs"
 
 export WINEPREFIX=${NOTE_WINEPREFIX:-$build/wineprefix$variant}
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu builder is off: it would write menu entries and file types into the user's own folders.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=$locale LC_ALL=$locale
 export WINEARCH=win32
 
@@ -37,7 +40,7 @@ trap 'exit 130' INT TERM
 # save. Its Wine path is in NOTE_TMPFS; without it those tests skip.
 # Only the main session has it: a second one inside it leaves the first one's mount alone.
 unset NOTE_TMPFS
-if [ "$(id -u)" = 0 ] && [ -z "$variant" ]; then
+if [ "$(id -u)" = 0 ] && [ -z "$variant" ] && [ "${NOTE_FULL_DISK_TMPFS:-1}" = 1 ]; then
   mkdir -p "$build/tmpfs"
   if mountpoint -q "$build/tmpfs"; then umount "$build/tmpfs" 2>/dev/null || true; fi
   if mount -t tmpfs -o size=4m notetmpfs "$build/tmpfs" 2>/dev/null; then
@@ -60,6 +63,9 @@ if [ ! -f "$WINEPREFIX/.note-ready" ]; then
   wineboot -i >"$logs/wineboot.log" 2>&1
   # Without a window manager Wine would otherwise wait ~2 s on each destroy of an active window.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$logs/wineboot.log" 2>&1
+  # The prefix's start-up entry for the menu builder would only fail, with an error, at each start.
+  wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f \
+    >>"$logs/wineboot.log" 2>&1 || true
   wineserver -w
   touch "$WINEPREFIX/.note-ready"
 fi

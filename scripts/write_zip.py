@@ -4,12 +4,18 @@
 Each NAME is stored in GBK without the UTF-8 flag, as Chinese Windows writes and reads names itself
 (Explorer takes unflagged names in the OEM code page, 936 there), and once more in UTF-8 in an
 Info-ZIP Unicode Path field (0x7075), which 7-Zip, WinRAR and Linux's unzip prefer when present.
+Every folder on the way to a file gets an entry of its own, before what it holds. Each entry carries
+Unix type and permission bits (a folder 755, a program 755, any other file 644) and, for Windows
+tools, the MS-DOS folder attribute on folders.
 """
 import os
+import stat
 import struct
 import sys
 import zipfile
 import zlib
+
+MSDOS_DIRECTORY = 0x10
 
 
 class GbkNameInfo(zipfile.ZipInfo):
@@ -24,17 +30,28 @@ def unicode_path_field(name):
     return struct.pack('<HH', 0x7075, len(body)) + body
 
 
+def entry(name, date_time, mode, msdos=0):
+    info = GbkNameInfo(name, date_time)
+    info.create_system = 3  # Unix, so unzip and Info-ZIP tools read the mode below
+    info.external_attr = (mode << 16) | msdos
+    if any(ord(c) > 127 for c in name):
+        info.extra = unicode_path_field(name)
+    return info
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit('usage: write_zip.py OUT.zip NAME=SOURCE...')
+    files = [pair.split('=', 1) for pair in argv[2:]]
+    folders = sorted({name[:i + 1] for name, _ in files for i, c in enumerate(name) if c == '/'})
+    newest = max(zipfile.ZipInfo.from_file(source).date_time for _, source in files)
     with zipfile.ZipFile(argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as out:
-        for pair in argv[2:]:
-            name, source = pair.split('=', 1)
-            info = GbkNameInfo(name, zipfile.ZipInfo.from_file(source).date_time)
+        for folder in folders:
+            out.writestr(entry(folder, newest, stat.S_IFDIR | 0o755, MSDOS_DIRECTORY), b'')
+        for name, source in files:
+            program = os.stat(source).st_mode & 0o111
+            info = entry(name, zipfile.ZipInfo.from_file(source).date_time, stat.S_IFREG | (0o755 if program else 0o644))
             info.compress_type = zipfile.ZIP_DEFLATED
-            info.external_attr = 0o644 << 16
-            if any(ord(c) > 127 for c in name):
-                info.extra = unicode_path_field(name)
             with open(source, 'rb') as f:
                 out.writestr(info, f.read())
 

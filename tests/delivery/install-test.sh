@@ -82,12 +82,13 @@ done
 cmp -s "$NOTE_HOME/Note/note.exe" "$build/note.exe" || fail "the installed note.exe is not the built one"
 grep -q '^"ACP"="936"' "$prefix/system.reg" || fail "the prefix's ANSI code page is not 936"
 
-# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path.
+# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path,
+# without the test session's Wine settings (its debug channels off, its DLL overrides).
 mapfile -t argv < <(python3 -c '
 import shlex, sys
 value = sys.argv[1].replace("\\\\", "\\")
 print("\n".join(shlex.split(value)))' "$exec_line")
-(cd "$(key Path)" && exec "${argv[@]}") >"$logs/note.log" 2>&1 &
+(cd "$(key Path)" && exec env -u WINEDEBUG -u WINEDLLOVERRIDES -u WINEARCH "${argv[@]}") >"$logs/note.log" 2>&1 &
 note_pid=$!
 wm_class=$(key StartupWMClass)
 [ -n "$wm_class" ] || fail "no StartupWMClass"
@@ -108,6 +109,10 @@ for _ in $(seq 100); do kill -0 "$note_pid" 2>/dev/null || break; sleep 0.1; don
 kill -0 "$note_pid" 2>/dev/null && fail "the note is still running 10 s after Esc"
 wait "$note_pid" && code=0 || code=$?
 [ "$code" = 0 ] || { cat "$logs/note.log"; fail "the note exited with $code"; }
+# The prefix's start-up, which runs beside the note, would print Wine's error for its disabled menu
+# builder; it has ended once the prefix's server has.
+timeout 30 env WINEPREFIX="$prefix" wineserver -w || true
+! grep -q winemenubuilder "$logs/note.log" || { cat "$logs/note.log"; fail "starting the entry printed Wine's menu-builder error"; }
 [ "$(od -An -tx1 "$NOTE_HOME/Note内容.txt")" = "$note_bytes" ] || fail "the note file changed"
 
 "$root/run" --uninstall >"$logs/uninstall.log" 2>&1 || { cat "$logs/uninstall.log"; fail "./run --uninstall failed"; }
