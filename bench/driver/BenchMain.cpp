@@ -3,7 +3,7 @@
 // machines are noise.
 //   bench_driver.exe [--pairs N] [--warmup N]
 //                    [--only load,startup,startup-empty,footprint,keys,save,bare-note,bare-note-startup,
-//                            bare-note-footprint] [--save-mb 1,10,50] [--save-pairs N]
+//                            bare-note-empty,bare-note-footprint] [--save-mb 1,10,50] [--save-pairs N]
 // Diagnostic, run only when named in --only: modules (what start-up loads).
 // NOTE_EXE, NOTE_BARE_EXE, NOTE_BARE_EDIT_EXE and NOTE_BARE_NOTE_EXE give the Unix paths of
 // note.exe, the bare window program, bare_edit and bare_note.
@@ -133,11 +133,14 @@ void CompareWithBareNote(const TextProgram& note, const TextProgram& bare,
     PrintWindowsAlike(alike, "note.exe", "bare_note");
     verdicts.Check("bare_note makes the note's windows and pixels", alike.Same());
     const double kTarget = 1.05;
-    if (options.Wants("bare-note") || options.Wants("bare-note-startup")) {
+    bool startup = options.Wants("bare-note") || options.Wants("bare-note-startup");
+    if (startup || options.Wants("bare-note-empty")) {
         Comparison none{"6. Start-up against bare_note, no note: CreateProcess to the paper painted", "note.exe",
                         "bare_note", {"ms"}, [&] { return StartUpRun(note.exe); },
                         [&] { return StartUpRun(bare.exe); }};
         Compare(none, options, verdicts, kTarget);
+    }
+    if (startup) {
         for (const std::string* text : texts) {
             Comparison t{"6. Start-up against bare_note, " + SizeName(text->size()) +
                              ": CreateProcess to the text in and painted",
@@ -303,7 +306,8 @@ int Main(int argc, char** argv) {
             }
         }
     }
-    if (options.Wants("bare-note") || options.Wants("bare-note-startup") || options.Wants("bare-note-footprint")) {
+    if (options.Wants("bare-note") || options.Wants("bare-note-startup") || options.Wants("bare-note-empty") ||
+        options.Wants("bare-note-footprint")) {
         CompareWithBareNote(note, handWritten, {&k100, &m1}, options, verdicts);
     }
     if (options.only.find("modules") != std::string::npos) PrintExtraModules(noteExe, bareExe);
