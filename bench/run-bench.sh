@@ -8,6 +8,7 @@ wine reg add 'HKCU\Software\Microsoft\Notepad' /v fWrap /t REG_DWORD /d 1 /f >>"
 : >"$out"
 cd "$build/bench"
 NOTE_EXE="$build/note.exe" NOTE_BARE_EXE="$build/bench/bare_window.exe" NOTE_BARE_EDIT_EXE="$build/bench/bare_edit.exe" \
+  NOTE_BARE_NOTE_EXE="$build/bench/bare_note.exe" \
   wine "$build/bench/bench_driver.exe" "$@" >"$out" 2>&1 &
 driver=$!
 tail --pid="$driver" -n +1 -f "$out"

@@ -1,11 +1,12 @@
 // The benchmarks: each runs the note and its reference in alternating pairs under the same Wine
 // prefix and display and prints the median of the pairwise ratios; absolute times on shared
 // machines are noise.
-//   bench_driver.exe [--pairs N] [--warmup N] [--only load,startup,startup-empty,footprint,keys,save]
-//                    [--save-mb 1,10,50] [--save-pairs N]
+//   bench_driver.exe [--pairs N] [--warmup N]
+//                    [--only load,startup,startup-empty,footprint,keys,save,bare-note,bare-note-startup,
+//                            bare-note-empty,bare-note-footprint] [--save-mb 1,10,50] [--save-pairs N]
 // Diagnostic, run only when named in --only: modules (what start-up loads).
-// NOTE_EXE, NOTE_BARE_EXE and NOTE_BARE_EDIT_EXE give the Unix paths of note.exe, the bare window
-// program and bare_edit.
+// NOTE_EXE, NOTE_BARE_EXE, NOTE_BARE_EDIT_EXE and NOTE_BARE_NOTE_EXE give the Unix paths of
+// note.exe, the bare window program, bare_edit and bare_note.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/driver/Alike.h"
 #include "bench/driver/BigNote.h"
 #include "bench/driver/Keys.h"
 #include "bench/driver/Modules.h"
@@ -70,6 +72,10 @@ public:
         std::printf("  target: %s %.3f %s %.3f: %s\n", what.c_str(), value, relation, target, met ? "met" : "MISSED");
         allMet_ = allMet_ && met;
     }
+    void Check(const std::string& what, bool met) {
+        std::printf("  target: %s: %s\n", what.c_str(), met ? "met" : "MISSED");
+        allMet_ = allMet_ && met;
+    }
     void NotMeasured(const std::string& what) {
         std::printf("  target: %s: NOT MEASURED\n", what.c_str());
         allMet_ = false;
@@ -118,6 +124,45 @@ void SameShape(const Outcome& o) {
                 heightB, linesA == linesB && heightA == heightB ? "same shape" : "NOT the same shape");
 }
 
+// The note against bare_note, its start-up written out by hand: first that both make the same windows,
+// then start-up and peak working set without a note and with each text, each against 1.05.
+void CompareWithBareNote(const TextProgram& note, const TextProgram& bare,
+                         const std::vector<const std::string*>& texts, const Options& options, Verdicts& verdicts) {
+    std::printf("\n== 6. The note against bare_note: do both make the same windows? ==\n");
+    WindowsAlike alike = CompareWindows(note, bare, MakeBigNote(100));
+    PrintWindowsAlike(alike, "note.exe", "bare_note");
+    verdicts.Check("bare_note makes the note's windows and pixels", alike.Same());
+    const double kTarget = 1.05;
+    bool startup = options.Wants("bare-note") || options.Wants("bare-note-startup");
+    if (startup || options.Wants("bare-note-empty")) {
+        Comparison none{"6. Start-up against bare_note, no note: CreateProcess to the paper painted", "note.exe",
+                        "bare_note", {"ms"}, [&] { return StartUpRun(note.exe); },
+                        [&] { return StartUpRun(bare.exe); }};
+        Compare(none, options, verdicts, kTarget);
+    }
+    if (startup) {
+        for (const std::string* text : texts) {
+            Comparison t{"6. Start-up against bare_note, " + SizeName(text->size()) +
+                             ": CreateProcess to the text in and painted",
+                         "note.exe", "bare_note", {"ms", "edit px wide", "edit lines", "line px"},
+                         [&] { return TextUpRun(note, *text); }, [&] { return TextUpRun(bare, *text); }};
+            SameShape(Compare(t, options, verdicts, kTarget));
+        }
+    }
+    if (options.Wants("bare-note") || options.Wants("bare-note-footprint")) {
+        std::vector<const std::string*> all{nullptr};
+        all.insert(all.end(), texts.begin(), texts.end());
+        for (const std::string* text : all) {
+            std::string t = text ? *text : std::string();
+            Comparison c{"6. Peak working set against bare_note, " + SizeName(t.size()), "note.exe", "bare_note",
+                         {"peak WS KB", "WS KB"}, [&] { return FootprintRun(note.exe, note.windowClass, t); },
+                         [&] { return FootprintRun(bare.exe, bare.windowClass, t); }};
+            Outcome o = Compare(c, options, verdicts, kTarget);
+            if (o.error.empty()) std::printf("  median A - B peak: %.0f KB\n", MedianDifference(o, 0));
+        }
+    }
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -125,17 +170,20 @@ int Main(int argc, char** argv) {
     std::string noteExe = e2e::BuiltNoteExe();
     const char* bare = std::getenv("NOTE_BARE_EXE");
     const char* bareEdit = std::getenv("NOTE_BARE_EDIT_EXE");
-    if (noteExe.empty() || !bare || !bareEdit) {
-        std::printf("NOTE_EXE, NOTE_BARE_EXE and NOTE_BARE_EDIT_EXE must name note.exe, bare_window.exe and "
-                    "bare_edit.exe\n");
+    const char* bareNote = std::getenv("NOTE_BARE_NOTE_EXE");
+    if (noteExe.empty() || !bare || !bareEdit || !bareNote) {
+        std::printf("NOTE_EXE, NOTE_BARE_EXE, NOTE_BARE_EDIT_EXE and NOTE_BARE_NOTE_EXE must name note.exe, "
+                    "bare_window.exe, bare_edit.exe and bare_note.exe\n");
         return 2;
     }
     std::string bareExe = e2e::FromUnixPath(bare);
     TextProgram note{noteExe, kNoteClass};
     TextProgram floor{e2e::FromUnixPath(bareEdit), kBareEditClass};
-    std::printf("note.exe: %s\nbare window: %s\nbare_edit: %s\n%d pairs (order A B, B A alternating) after %d "
-                "warm-up pairs; times in ms, sizes in KB\n",
-                noteExe.c_str(), bareExe.c_str(), floor.exe.c_str(), options.pairs, options.warmUp);
+    TextProgram handWritten{e2e::FromUnixPath(bareNote), kBareNoteClass};
+    std::printf("note.exe: %s\nbare window: %s\nbare_edit: %s\nbare_note: %s\n%d pairs (order A B, B A alternating) "
+                "after %d warm-up pairs; times in ms, sizes in KB\n",
+                noteExe.c_str(), bareExe.c_str(), floor.exe.c_str(), handWritten.exe.c_str(), options.pairs,
+                options.warmUp);
     std::fflush(stdout);
     Verdicts verdicts;
     const std::string k100 = MakeBigNote(100 * 1024), m1 = MakeBigNote(kMegabyte);
@@ -257,6 +305,10 @@ int Main(int argc, char** argv) {
                                r, "<=", 1.2, r <= 1.2);
             }
         }
+    }
+    if (options.Wants("bare-note") || options.Wants("bare-note-startup") || options.Wants("bare-note-empty") ||
+        options.Wants("bare-note-footprint")) {
+        CompareWithBareNote(note, handWritten, {&k100, &m1}, options, verdicts);
     }
     if (options.only.find("modules") != std::string::npos) PrintExtraModules(noteExe, bareExe);
     std::printf("\n%s\n", verdicts.AllMet() ? "All targets of the rows run were met."

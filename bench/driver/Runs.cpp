@@ -43,45 +43,6 @@ std::string Close(Process& process, HWND window, DWORD timeoutMs = 30000) {
 // The top-level window of the paper pixel, or null.
 HWND PaperWindow() { return GetAncestor(WindowFromPoint(PaperPoint()), GA_ROOT); }
 
-// Waits for the program's window and for the whole text in its EDIT, the first line painted when
-// asked (and the text not empty). Both programs fill the EDIT before they first show, so a
-// visible window with the wrong length is a failure.
-LoadedText WaitForText(const Process& process, const char* windowClass, size_t length, bool painted,
-                       const ScreenDc& screen) {
-    LoadedText loaded;
-    DWORD seen = 0;
-    LRESULT last = 0;
-    bool paint = painted && length > 0;
-    PollUntil(
-        [&] {
-            if (!loaded.window) {
-                loaded.window = VisibleWindowOf(process.Id(), windowClass);
-                if (!loaded.window) return !process.Running();
-                loaded.edit = FindWindowExA(loaded.window, nullptr, "Edit", nullptr);
-                seen = GetTickCount();
-                if (!loaded.edit) return true;
-            }
-            last = TextLengthA(loaded.edit);
-            if (last != static_cast<LRESULT>(length)) return GetTickCount() - seen > 3000;
-            if (!paint) return screen.Pixel(PaperPoint()) == kPaperColor;
-            return FirstLineShowsText(screen, e2e::WindowRect(loaded.window));
-        },
-        LoadBoundMs(length));
-    if (!loaded.window) {
-        loaded.error = process.Running() ? "no window within the bound" : "the program exited at start-up";
-    } else if (!loaded.edit) {
-        loaded.error = "the window has no EDIT";
-    } else if (last != static_cast<LRESULT>(length)) {
-        loaded.error = "the EDIT holds " + std::to_string(last) + " bytes after start-up, not " +
-                       std::to_string(length) + " (is the note file loaded?)";
-    } else if (paint && !FirstLineShowsText(screen, e2e::WindowRect(loaded.window))) {
-        loaded.error = "the EDIT's first line never showed the text";
-    } else if (!paint && screen.Pixel(PaperPoint()) != kPaperColor) {
-        loaded.error = "the paper never showed";
-    }
-    return loaded;
-}
-
 // Notepad keeps its window's place and size and its font under this key.
 const char kNotepadKey[] = "Software\\Microsoft\\Notepad";
 
@@ -124,6 +85,42 @@ LRESULT TextLengthW(HWND edit) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &length)) return -1;
     return static_cast<LRESULT>(length);
+}
+
+LoadedText WaitForText(const Process& process, const char* windowClass, size_t length, bool painted,
+                       const ScreenDc& screen) {
+    LoadedText loaded;
+    DWORD seen = 0;
+    LRESULT last = 0;
+    bool paint = painted && length > 0;
+    PollUntil(
+        [&] {
+            if (!loaded.window) {
+                loaded.window = VisibleWindowOf(process.Id(), windowClass);
+                if (!loaded.window) return !process.Running();
+                loaded.edit = FindWindowExA(loaded.window, nullptr, "Edit", nullptr);
+                seen = GetTickCount();
+                if (!loaded.edit) return true;
+            }
+            last = TextLengthA(loaded.edit);
+            if (last != static_cast<LRESULT>(length)) return GetTickCount() - seen > 3000;
+            if (!paint) return screen.Pixel(PaperPoint()) == kPaperColor;
+            return FirstLineShowsText(screen, e2e::WindowRect(loaded.window));
+        },
+        LoadBoundMs(length));
+    if (!loaded.window) {
+        loaded.error = process.Running() ? "no window within the bound" : "the program exited at start-up";
+    } else if (!loaded.edit) {
+        loaded.error = "the window has no EDIT";
+    } else if (last != static_cast<LRESULT>(length)) {
+        loaded.error = "the EDIT holds " + std::to_string(last) + " bytes after start-up, not " +
+                       std::to_string(length) + " (is the note file loaded?)";
+    } else if (paint && !FirstLineShowsText(screen, e2e::WindowRect(loaded.window))) {
+        loaded.error = "the EDIT's first line never showed the text";
+    } else if (!paint && screen.Pixel(PaperPoint()) != kPaperColor) {
+        loaded.error = "the paper never showed";
+    }
+    return loaded;
 }
 
 std::vector<double> EditShape(HWND edit) {

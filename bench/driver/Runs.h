@@ -15,9 +15,10 @@ struct Measure {
 inline const char kNoteClass[] = "NoteFormWindow";
 inline const char kBareClass[] = "BareWindow";
 inline const char kBareEditClass[] = "BareEditWindow";
+inline const char kBareNoteClass[] = "BareNoteWindow";
 
 // A program that reads <program directory>内容.txt into an EDIT at the note's text box place: the
-// note itself or bare_edit.
+// note itself, bare_edit or bare_note.
 struct TextProgram {
     std::string exe;
     const char* windowClass;

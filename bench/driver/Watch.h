@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace note::e2e {
+class Process;
+}
+
 namespace note::bench {
+
+class ScreenDc;
 
 // Polls every millisecond: the figures are a few ms to a few hundred, a 20 ms step would blur them.
 template <typename Condition>
@@ -23,6 +29,11 @@ struct LoadedText {
     std::string error;
 };
 
+// Waits for the program's window and for the whole text in its EDIT, the first line painted when
+// asked (and the text not empty). Every program measured fills the EDIT before it first shows, so a
+// visible window with the wrong length is a failure.
+LoadedText WaitForText(const e2e::Process& process, const char* windowClass, size_t length, bool painted,
+                       const ScreenDc& screen);
 // The first visible top-level window of the process with the class.
 HWND VisibleWindowOf(DWORD pid, const char* className);
 // WM_GETTEXTLENGTH of another process's EDIT in bytes (A) or UTF-16 units (W); -1 when it does not answer.
