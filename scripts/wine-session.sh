@@ -87,8 +87,13 @@ if [ ! -f "$WINEPREFIX/.note-ready" ]; then
       flock 9
       [ -f "$template/.note-ready" ] || make_prefix "$template"
     ) 9>"$template.lock"
-    rm -rf "$WINEPREFIX"
-    cp -a "$template" "$WINEPREFIX.copy"
+    # Wine's own programs and libraries (~530 MB, never written once the prefix is made) are
+    # shared with the template through hard links; everything else (~50 MB) is the session's own.
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.copy"
+    cp -al "$template" "$WINEPREFIX.copy"
+    find "$WINEPREFIX.copy" -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.sys' -o -name '*.drv' \
+      -o -name '*.vxd' -o -name '*.ocx' -o -name '*.cpl' -o -name '*.acm' -o -name '*.tlb' -o -name '*.ds' \
+      -o -name '*.nls' \) -exec sh -c 'for f; do cp -p "$f" "$f.own" && mv "$f.own" "$f"; done' _ {} +
     mv "$WINEPREFIX.copy" "$WINEPREFIX"
   fi
 fi
