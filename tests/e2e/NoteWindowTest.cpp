@@ -107,8 +107,12 @@ protected:
         }
         return true;
     }
-    // Paints whatever the note's thread has pending, so what the screen shows next is up to date.
-    void FlushPaints() const { RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    // Paints whatever the note's thread has pending; the message after it comes once the thread is
+    // back in its message wait, where Wine puts what was painted on the screen.
+    void FlushPaints() const {
+        RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
     HWND Capture() const {
         GUITHREADINFO info{sizeof info};
         return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) ? info.hwndCapture : nullptr;
@@ -255,10 +259,17 @@ TEST_F(NoteWindow, TabCyclesTextBoxThenTheButtonsRightToLeft) {
 
 TEST_F(NoteWindow, AFocusedButtonLooksAtRestAndIgnoresEnter) {
     MoveTo(100, 150);
+    const NoteShot unfocused = Shot();
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == close_; }, 1000));
     FlushPaints();
-    ExpectAtRest(Shot(), kCloseX, "focused ×: no focus rectangle");
+    const NoteShot focused = Shot();
+    ExpectAtRest(focused, kCloseX, "focused ×");
+    int changed = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = kCloseX; x < kCloseX + 24; ++x) changed += focused.At(x, y) != unfocused.At(x, y);
+    }
+    EXPECT_EQ(changed, 0) << "pixels of × that the focus changed: no focus rectangle, no other look";
     PressKey(VK_RETURN);
     // Keys are handled in order: once Tab has moved the focus on from ×, Enter is behind it.
     PressKey(VK_TAB);
