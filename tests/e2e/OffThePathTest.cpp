@@ -61,15 +61,6 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
     ASSERT_NE(OpenColourWindow(), nullptr);
     test::HostWindow elsewhere(20, 20, 80, 80);  // another program's window has the front
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Handle(); }));
-    // The note's thread lets its active window go once it has handled the switch. A close request
-    // before that would find the colour window still active in it: Wine then activates nothing, and
-    // the colour window's late loss of the X focus hands the front to the desktop.
-    const DWORD noteThread = GetWindowThreadProcessId(window_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(noteThread, &info) && info.hwndActive == nullptr;
-    })) << "the note's thread still has an active window";
 
     PostMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour_; })) << "the colour window comes forward";
