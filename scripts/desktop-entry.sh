@@ -39,16 +39,17 @@ make_dir() {
 # in the prefix, so neither making it nor starting the note writes menu entries or file types into
 # the user's own folders.
 ready_prefix() {
+  # Each step checks its own result: set -e does not act inside a subshell followed by ||.
   (
     export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     if [ ! -f "$prefix/.note-ready" ]; then
       record prefix "$prefix"
       rm -rf "$prefix"
-      wineboot -i
+      wineboot -i || exit 1
     fi
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f
-    wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f || exit 1
+    wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f || exit 1
     # Without its start-up entry too, or every start of the prefix prints Wine's error for the
     # disabled menu builder ("err:wineboot:process_run_key ... winemenubuilder.exe").
     wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f || true
@@ -63,6 +64,12 @@ ready_prefix() {
 install_entry() {
   local exe="$build/note.exe"
   [ -f "$exe" ] || { echo "no $exe: build it first" >&2; exit 1; }
+  # Wine 8 can neither make a prefix in such a folder nor start a program from one.
+  case "$home" in
+    *'"'* | *'\'*)
+      echo "cannot install into $home: Wine cannot use a folder whose path holds a double quote or a backslash; set NOTE_HOME to another folder" >&2
+      exit 1 ;;
+  esac
   rm -f "$manifest.new"
   make_dir "$home"
   if [ -f "$manifest" ]; then cat "$manifest" >>"$manifest.new"; fi

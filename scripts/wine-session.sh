@@ -7,6 +7,9 @@
 # small file system the full-disk tests use.
 # With NOTE_CODEPAGE=1252 the session is a Western one instead (a prefix of its own: a prefix keeps
 # the code page it was made with), and may run inside another session.
+# With NOTE_SESSION=<name> (or NOTE_SESSION_DIR=<folder>) the session keeps its prefix, logs and
+# small file system in a folder of its own, so sessions run side by side; without, in the build
+# folder. A new prefix is a copy of one made once per build folder (making one takes 11-15 s).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOTE_BUILD_DIR:-$root/build}
@@ -16,10 +19,14 @@ case "$codepage" in
   1252) variant="-cp1252" locale=C.UTF-8 ;;
   *) echo "wine-session.sh: no locale known for code page $codepage" >&2; exit 2 ;;
 esac
-logs=${NOTE_LOG_DIR:-$build/logs$variant}
-mkdir -p "$logs"
+session=$build
+[ -n "${NOTE_SESSION:-}" ] && session="$build/sessions/$NOTE_SESSION"
+session=${NOTE_SESSION_DIR:-$session}
+logs=${NOTE_LOG_DIR:-$session/logs$variant}
+mkdir -p "$build" "$logs"
 
-export WINEPREFIX=${NOTE_WINEPREFIX:-$build/wineprefix$variant}
+export WINEPREFIX=${NOTE_WINEPREFIX:-$session/wineprefix$variant}
+template="$build/wineprefix-template$variant"
 export WINEDEBUG=-all
 # Wine's menu builder is off: it would write menu entries and file types into the user's own folders.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -38,36 +45,63 @@ trap 'exit 130' INT TERM
 
 # As root: a small file system of its own that tests may fill, to see what a full disk does to a
 # save. Its Wine path is in NOTE_TMPFS; without it those tests skip.
-# Only the main session has it: a second one inside it leaves the first one's mount alone.
+# Each Chinese session has its own in its own folder; the Western one has none.
 unset NOTE_TMPFS
 if [ "$(id -u)" = 0 ] && [ -z "$variant" ] && [ "${NOTE_FULL_DISK_TMPFS:-1}" = 1 ]; then
-  mkdir -p "$build/tmpfs"
-  if mountpoint -q "$build/tmpfs"; then umount "$build/tmpfs" 2>/dev/null || true; fi
-  if mount -t tmpfs -o size=4m notetmpfs "$build/tmpfs" 2>/dev/null; then
-    tmpfs_dir="$build/tmpfs"
+  mkdir -p "$session/tmpfs"
+  if mountpoint -q "$session/tmpfs"; then umount "$session/tmpfs" 2>/dev/null || true; fi
+  if mount -t tmpfs -o size=4m notetmpfs "$session/tmpfs" 2>/dev/null; then
+    tmpfs_dir="$session/tmpfs"
     export NOTE_TMPFS="Z:${tmpfs_dir//\//\\}"
   fi
 fi
 
 if [ "${NOTE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  # The server takes the first free display itself and says which: sessions starting at the same
+  # moment never pick the same one.
+  rm -f "$logs/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  n=""
+  for _ in $(seq 200); do
+    n=$(head -1 "$logs/display" 2>/dev/null || true)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$n" ] || { cat "$logs/xvfb.log" >&2; echo "wine-session.sh: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$n"
 fi
 
-if [ ! -f "$WINEPREFIX/.note-ready" ]; then
-  rm -rf "$WINEPREFIX"
-  wineboot -i >"$logs/wineboot.log" 2>&1
+make_prefix() {
+  rm -rf "$1"
+  WINEPREFIX=$1 wineboot -i >"$logs/wineboot.log" 2>&1
   # Without a window manager Wine would otherwise wait ~2 s on each destroy of an active window.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$logs/wineboot.log" 2>&1
+  WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$logs/wineboot.log" 2>&1
   # The prefix's start-up entry for the menu builder would only fail, with an error, at each start.
-  wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f \
+  WINEPREFIX=$1 wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f \
     >>"$logs/wineboot.log" 2>&1 || true
-  wineserver -w
-  touch "$WINEPREFIX/.note-ready"
+  WINEPREFIX=$1 wineserver -w
+  touch "$1/.note-ready"
+}
+if [ ! -f "$WINEPREFIX/.note-ready" ]; then
+  if [ -n "${NOTE_WINEPREFIX:-}" ]; then
+    make_prefix "$WINEPREFIX"
+  else
+    # One session makes the template while the others wait for it; no server ever runs in it.
+    (
+      flock 9
+      [ -f "$template/.note-ready" ] || make_prefix "$template"
+    ) 9>"$template.lock"
+    # Wine's own programs and libraries (~530 MB, never written once the prefix is made) are
+    # shared with the template through hard links; everything else (~50 MB) is the session's own.
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.copy"
+    cp -al "$template" "$WINEPREFIX.copy"
+    find "$WINEPREFIX.copy" -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.sys' -o -name '*.drv' \
+      -o -name '*.vxd' -o -name '*.ocx' -o -name '*.cpl' -o -name '*.acm' -o -name '*.tlb' -o -name '*.ds' \
+      -o -name '*.nls' \) -exec sh -c 'for f; do cp -p "$f" "$f.own" && mv "$f.own" "$f"; done' _ {} +
+    mv "$WINEPREFIX.copy" "$WINEPREFIX"
+  fi
 fi
 # A server left running on this prefix (an interrupted session) would serve another display.
 wineserver -k >/dev/null 2>&1 || true

@@ -232,6 +232,41 @@ TEST_F(EditBoxTest, FontSpecBecomesTheFontRecord) {
     }
 }
 
+// Typed double-byte characters can arrive as two single-byte WM_CHARs. A lead byte whose trail
+// never came before the focus left is dropped: it must not join what is typed after the focus is back.
+TEST_F(EditBoxTest, ALeadByteLeftBeforeTheFocusWentJoinsNothingTypedAfterItCameBack) {
+    struct Case {
+        const char* why;
+        bool focusLeft;
+        std::string typed;  // after the lone lead byte 0xD6
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the focus stayed: the two halves are one character", false, "\xD0", "\xD6\xD0"},  // 中
+        {"then a letter, which is a valid trail byte too", true, "a", "a"},
+        {"then a whole double-byte character", true, "\xCE\xC4", "\xCE\xC4"},  // 文
+    };
+    for (const Case& c : cases) {
+        EditBoxSettings s;
+        s.MultiLine = true;
+        auto box = Make(s);
+        ASSERT_TRUE(box);
+        HWND other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 120, 10, 60, 20, host_.Handle(), nullptr,
+                                     nullptr, nullptr);
+        SetFocus(box->Handle());
+        ASSERT_EQ(GetFocus(), box->Handle()) << c.why;
+        SendMessageA(box->Handle(), WM_CHAR, 0xD6, 0);
+        if (c.focusLeft) {
+            SetFocus(other);
+            ASSERT_EQ(GetFocus(), other) << c.why;
+            SetFocus(box->Handle());
+        }
+        for (char ch : c.typed) SendMessageA(box->Handle(), WM_CHAR, static_cast<BYTE>(ch), 0);
+        EXPECT_EQ(box->Content(), c.expected) << c.why;
+        DestroyWindow(other);
+    }
+}
+
 TEST_F(EditBoxTest, ClaimsEnterOnlyWhenMultiLineAndWritable) {
     struct Case {
         bool multi;

@@ -176,7 +176,9 @@ std::thread DriveDialog(DWORD thread, DialogSeen& seen, bool confirm, std::funct
             if (!dialog) Sleep(10);
         }
         if (!dialog) return;  // Open returns on its own only if the dialog failed; the test says so
-        Sleep(100);           // the dialog fills its lists once it is up
+        // The dialog fills its lists once it is up; the test judges what it then shows.
+        auto count = [dialog](int id) { return SendMessageA(GetDlgItem(dialog, id), CB_GETCOUNT, 0, 0); };
+        for (int i = 0; i < 500 && (count(kFaceCombo) <= 0 || count(kSizeCombo) <= 0); ++i) Sleep(10);
         seen.dialog = dialog;
         seen.owner = GetWindow(dialog, GW_OWNER);
         seen.face = ItemText(dialog, kFaceCombo);

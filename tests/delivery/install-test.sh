@@ -3,11 +3,15 @@
 # the program's own icons; the entry's command starts the note under Wine in code page 936, as a
 # managed X window whose WM_CLASS is the entry's StartupWMClass; ./run --uninstall leaves the
 # scratch HOME as it was, the note file included. Runs inside the test session (display set).
+# Usage: install-test.sh <source folder> <build folder> [name of the note's home folder]
 set -euo pipefail
 root=$1 build=$2
+# The note's home: by default with a space and the characters the entry format reserves, so its
+# quoting is put to use (a field code %u, a dollar, a backquote); a second entry passes a name with
+# a double quote and a backslash.
+home_name=${3:-'my notes 100%u $HOME `id`'}
 work=$(mktemp -d)
-# A space in the note's home, so the entry's quoting is put to use.
-export HOME="$work/home" NOTE_HOME="$work/my notes" NOTE_BUILD_DIR="$build"
+export HOME="$work/home" NOTE_HOME="$work/$home_name" NOTE_BUILD_DIR="$build"
 unset XDG_DATA_HOME
 prefix="$NOTE_HOME/wineprefix"
 cleanup() {
@@ -18,9 +22,21 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 logs="$work/logs"
-snapshot() { (cd "$work" && find home "my notes" -printf '%p %y %s\n' | sort && md5sum "my notes/Note内容.txt"); }
+snapshot() { (cd "$work" && find home "$home_name" -printf '%p %y %s\n' | sort && md5sum "$home_name/Note内容.txt"); }
 
 mkdir -p "$HOME" "$NOTE_HOME" "$logs"
+
+# Wine 8 can neither make a prefix at a path holding a double quote or a backslash nor start a
+# program given by one: the install refuses such a home with its reason and writes nothing.
+case "$NOTE_HOME" in
+  *'"'* | *'\'*)
+    if "$root/run" --install >"$logs/install.log" 2>&1; then fail "./run --install reported success in $NOTE_HOME"; fi
+    grep -q 'double quote or a backslash' "$logs/install.log" || fail "no reason given: $(cat "$logs/install.log")"
+    [ -z "$(ls -A "$NOTE_HOME")" ] || fail "the refused install wrote into the note's home: $(ls -A "$NOTE_HOME")"
+    [ ! -e "$HOME/.local/share/applications/vantrel-note.desktop" ] || fail "the refused install wrote an entry"
+    echo "install refused a home Wine cannot use, with its reason"
+    exit 0 ;;
+esac
 printf '\xd6\xd0\xce\xc4 note\r\n' >"$NOTE_HOME/Note内容.txt"   # "中文 note" in GBK
 note_bytes=$(od -An -tx1 "$NOTE_HOME/Note内容.txt")
 before=$(snapshot)
@@ -71,24 +87,87 @@ PY
 done
 
 # A second install over a prefix that ./run has used, whose windows the test session leaves unmanaged.
-WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >"$logs/reg.log" 2>&1
+WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >"$logs/reg.log" 2>&1 \
+  || fail "Wine cannot run in the prefix ./run --install made at $prefix: $(tail -1 "$logs/reg.log")"
 WINEPREFIX="$prefix" wineserver -w
 "$root/run" --install >"$logs/install2.log" 2>&1 || { cat "$logs/install2.log"; fail "a second ./run --install failed"; }
 
-exec_line=$(key Exec)
-for part in "WINEPREFIX=$prefix" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$NOTE_HOME/Note/note.exe"; do
-  case "$exec_line" in *"$part"*) ;; *) fail "Exec '$exec_line' lacks $part" ;; esac
+# The entry's Path and Exec as a desktop reads them (the Desktop Entry Specification): a string's
+# escapes first; then Exec's words, a reserved character only inside double quotes with `"`, `$`,
+# backquote and backslash escaped there by a backslash; "%%" a percent sign and no field codes, as
+# the entry opens no files. Prints the folder, then the words, each ending in a zero byte.
+read_entry() {
+  python3 - "$entry" <<'PY'
+import sys
+def unescape(value):
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == '\\' and i + 1 < len(value):
+            out.append({'s': ' ', 'n': '\n', 't': '\t', 'r': '\r', '\\': '\\'}.get(value[i + 1], value[i:i + 2]))
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return ''.join(out)
+def words(value):
+    reserved, result, i = set(' \t\n"\'\\><~|&;$*?#()`'), [], 0
+    while i < len(value):
+        if value[i] == ' ':
+            i += 1
+            continue
+        word = ''
+        if value[i] == '"':
+            i += 1
+            while True:
+                if i >= len(value): sys.exit('a quoted word has no closing quote')
+                c = value[i]
+                if c == '"':
+                    i += 1
+                    break
+                if c == '\\':
+                    if i + 1 >= len(value) or value[i + 1] not in '"`$\\': sys.exit('a backslash escapes nothing')
+                    c, i = value[i + 1], i + 1
+                elif c in '`$':
+                    sys.exit(f'{c} unescaped in a quoted word')
+                word += c
+                i += 1
+            if i < len(value) and value[i] != ' ': sys.exit('a quoted word runs on')
+        else:
+            while i < len(value) and value[i] != ' ':
+                if value[i] in reserved: sys.exit(f'{value[i]!r} outside quotes')
+                word += value[i]
+                i += 1
+        plain, j = '', 0
+        while j < len(word):
+            if word[j] == '%':
+                if word[j + 1:j + 2] != '%': sys.exit(f'field code %{word[j + 1:j + 2]} in {word!r}')
+                j += 1
+            plain += word[j]
+            j += 1
+        result.append(plain)
+    return result
+keys = dict(line.rstrip('\n').split('=', 1) for line in open(sys.argv[1], encoding='utf-8') if '=' in line)
+for item in [unescape(keys['Path'])] + words(unescape(keys['Exec'])):
+    sys.stdout.write(item + '\0')
+PY
+}
+entry_words=()
+while IFS= read -r -d '' word; do entry_words+=("$word"); done < <(read_entry || echo "FAIL" | tr '\n' '\0')
+[ "${#entry_words[@]}" -gt 1 ] && [ "${entry_words[-1]}" != FAIL ] || fail "the entry's Path or Exec does not read as the format says: $(key Exec)"
+entry_dir=${entry_words[0]}
+argv=("${entry_words[@]:1}")
+[ "$entry_dir" = "$NOTE_HOME/Note" ] || fail "Path reads as '$entry_dir', not the program's folder"
+for part in env "WINEPREFIX=$prefix" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$NOTE_HOME/Note/note.exe"; do
+  found=""
+  for word in "${argv[@]}"; do [ "$word" = "$part" ] && found=1; done
+  [ -n "$found" ] || fail "Exec '$(key Exec)' has no word '$part': it reads as $(printf '[%s] ' "${argv[@]}")"
 done
 cmp -s "$NOTE_HOME/Note/note.exe" "$build/note.exe" || fail "the installed note.exe is not the built one"
 grep -q '^"ACP"="936"' "$prefix/system.reg" || fail "the prefix's ANSI code page is not 936"
 
-# Start the note as the desktop would: the Exec line's words (unquoted), from the entry's Path,
-# without the test session's Wine settings (its debug channels off, its DLL overrides).
-mapfile -t argv < <(python3 -c '
-import shlex, sys
-value = sys.argv[1].replace("\\\\", "\\")
-print("\n".join(shlex.split(value)))' "$exec_line")
-(cd "$(key Path)" && exec env -u WINEDEBUG -u WINEDLLOVERRIDES -u WINEARCH "${argv[@]}") >"$logs/note.log" 2>&1 &
+# Start the note as the desktop would: the Exec line's words, from the entry's Path, without the
+# test session's Wine settings (its debug channels off, its DLL overrides).
+(cd "$entry_dir" && exec env -u WINEDEBUG -u WINEDLLOVERRIDES -u WINEARCH "${argv[@]}") >"$logs/note.log" 2>&1 &
 note_pid=$!
 wm_class=$(key StartupWMClass)
 [ -n "$wm_class" ] || fail "no StartupWMClass"

@@ -33,7 +33,8 @@ protected:
         ClickClient(window_, 179, 11);
         MoveMouse(5, 5);
         HWND dialog = WaitForFontDialog(note_.Id(), window_);
-        if (dialog) Sleep(200);  // the dialog fills its lists once it is up
+        // The dialog fills its lists once it is up.
+        if (dialog && !WaitUntil([&] { return ListsFilled(dialog); })) return nullptr;
         return dialog;
     }
     bool WaitClosed(HWND dialog) { return WaitUntil([&] { return !IsWindow(dialog); }); }

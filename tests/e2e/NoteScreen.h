@@ -146,6 +146,12 @@ constexpr int kStyleCombo = 0x471;
 constexpr int kSizeCombo = 0x472;
 constexpr int kColorCombo = 0x473;
 
+// The dialog fills its face and size lists once it is up.
+inline bool ListsFilled(HWND dialog) {
+    return SendMessageA(GetDlgItem(dialog, kFaceCombo), CB_GETCOUNT, 0, 0) > 0 &&
+           SendMessageA(GetDlgItem(dialog, kSizeCombo), CB_GETCOUNT, 0, 0) > 0;
+}
+
 inline HWND WaitForFontDialog(DWORD pid, HWND owner) {
     return WaitForTopLevel(pid, [owner](HWND h) { return ClassOf(h) == "#32770" && GetWindow(h, GW_OWNER) == owner; });
 }

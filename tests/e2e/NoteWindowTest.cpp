@@ -12,11 +12,11 @@ namespace note::e2e {
 namespace {
 
 constexpr COLORREF kPaper = RGB(219, 219, 0), kTextBox = RGB(216, 216, 0), kStrip = RGB(121, 121, 0);
-constexpr int kLeft = 403, kTop = 288, kWidth = 217, kHeight = 192;
+constexpr int kWidth = 217, kHeight = 192;
 // Left edges of the three strip buttons, each 24 x 24 at the top of the note.
 constexpr int kColorX = 144, kFontX = 168, kCloseX = 192;
-// WM_MOUSELEAVE comes 100-200 ms after the cursor has gone.
-constexpr DWORD kLeaveWait = 400;
+// WM_MOUSELEAVE comes 100-200 ms after the cursor has gone; the bound leaves room for a busy machine.
+constexpr DWORD kLeaveWait = 3000;
 
 // The note's pixels as the screen shows them, read in one go.
 class NoteShot {
@@ -75,8 +75,10 @@ protected:
         font_ = FindWindowExA(window_, nullptr, "Button", "字");
         color_ = FindWindowExA(window_, nullptr, "Button", "颜");
         ASSERT_TRUE(close_ && font_ && color_);
-        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(kLeft + 3, kTop + 100) == kPaper; }));
-        Sleep(100);
+        // Judged wherever the note is: only the start-up tests judge its place.
+        ASSERT_TRUE(WaitForPixel(3, 100, kPaper) && WaitForPixel(100, 100, kTextBox) && WaitForPixel(216, 12, kStrip) &&
+                    WaitUntil([&] { return AtRest(kColorX) && AtRest(kFontX) && AtRest(kCloseX); }))
+            << "the note is not painted as it starts";
     }
     void TearDown() override { MouseButton(false); }
 
@@ -96,6 +98,28 @@ protected:
     bool WaitForPixel(int x, int y, COLORREF color, DWORD timeout = 2000) {
         return WaitUntil([&] { return ScreenPixel(WindowRect(window_).left + x, WindowRect(window_).top + y) == color; },
                          timeout);
+    }
+    // The button at x shows only the strip's olive at its corners and inside.
+    bool AtRest(int x) const {
+        const NoteShot s = Shot();
+        for (POINT p : {POINT{x, 0}, POINT{x + 23, 0}, POINT{x, 23}, POINT{x + 23, 23}, POINT{x + 1, 1}}) {
+            if (s.At(p.x, p.y) != kStrip) return false;
+        }
+        return true;
+    }
+    // Paints whatever the note's thread has pending; the message after it comes once the thread is
+    // back in its message wait, where Wine puts what was painted on the screen.
+    void FlushPaints() const {
+        RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
+    HWND Capture() const {
+        GUITHREADINFO info{sizeof info};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) ? info.hwndCapture : nullptr;
+    }
+    bool InMoveLoop() const {
+        GUITHREADINFO info{sizeof info};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) && (info.flags & GUI_INMOVESIZE);
     }
     // Lit: the light plate inside a raised thin frame.
     void ExpectLit(const NoteShot& s, int x, const char* which) {
@@ -157,13 +181,13 @@ TEST_F(NoteWindow, HoveringLightsOneButtonAtATime) {
 
     MoveTo(kFontX + 12, 12);
     ASSERT_TRUE(WaitForPixel(kFontX + 1, 1, kTextBox));
-    Sleep(kLeaveWait);
+    EXPECT_TRUE(WaitUntil([&] { return AtRest(kCloseX); }, kLeaveWait)) << "× goes back to rest";
     NoteShot moved = Shot();
     ExpectLit(moved, kFontX, "字");
     ExpectAtRest(moved, kCloseX, "× after moving onto its neighbour");
 
     MoveTo(100, 12);  // the strip's plain part
-    Sleep(kLeaveWait);
+    EXPECT_TRUE(WaitUntil([&] { return AtRest(kColorX) && AtRest(kFontX) && AtRest(kCloseX); }, kLeaveWait));
     NoteShot off = Shot();
     for (int x : {kColorX, kFontX, kCloseX}) ExpectAtRest(off, x, "after moving off");
 }
@@ -185,21 +209,33 @@ TEST_F(NoteWindow, PressingSinksTheButtonAndShiftsItsCaption) {
     const RECT pressedCaption = pressed.Ink(Inside(kColorX), kTextBox);
     EXPECT_TRUE(EqualRect(&pressedCaption, &expected)) << "one pixel right and one down";
 
-    // Released elsewhere: no click, and the button goes back to rest.
+    // Released elsewhere: no click, and the button goes back to rest. The note handles input in
+    // order, so once a later hover has lit ×, the release is behind it.
     MoveTo(100, 100);
     MouseButton(false);
-    Sleep(kLeaveWait);
+    MoveTo(kCloseX + 12, 12);
+    ASSERT_TRUE(WaitForPixel(kCloseX + 1, 1, kTextBox)) << "× lights when hovered after the release";
     EXPECT_TRUE(note_.Running());
     EXPECT_EQ(FindTopLevelCount(), 1) << "no colour window opened";
     ExpectAtRest(Shot(), kColorX, "颜 after a press released elsewhere");
 }
 
 TEST_F(NoteWindow, APressThatBeganElsewhereLightsNothing) {
-    MoveTo(100, 100);
+    // Text to select, so the text box shows when it has followed the press onto the strip.
+    TypeAscii("WWWW");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == "WWWW"; }));
+    MoveTo(10, 30);  // before the first letter
     MouseButton(true);
+    ASSERT_TRUE(WaitUntil([&] { return Capture() == text_; })) << "the text box takes the press";
     MoveTo(kCloseX + 6, 12);
     MoveTo(kCloseX + 12, 12);
-    Sleep(200);
+    // Dragged up onto the strip, the selection reaches from the start to the end of the line.
+    ASSERT_TRUE(WaitUntil([&] {
+        DWORD from = 0, to = 0;
+        SendMessageA(text_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        return to > from;
+    })) << "the moves onto × reached the note";
+    FlushPaints();
     ExpectAtRest(Shot(), kCloseX, "× under a press that began in the text box");
     MoveTo(100, 100);
     MouseButton(false);
@@ -223,14 +259,22 @@ TEST_F(NoteWindow, TabCyclesTextBoxThenTheButtonsRightToLeft) {
 
 TEST_F(NoteWindow, AFocusedButtonLooksAtRestAndIgnoresEnter) {
     MoveTo(100, 150);
+    const NoteShot unfocused = Shot();
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == close_; }, 1000));
-    Sleep(100);
-    ExpectAtRest(Shot(), kCloseX, "focused ×: no focus rectangle");
+    FlushPaints();
+    const NoteShot focused = Shot();
+    ExpectAtRest(focused, kCloseX, "focused ×");
+    int changed = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = kCloseX; x < kCloseX + 24; ++x) changed += focused.At(x, y) != unfocused.At(x, y);
+    }
+    EXPECT_EQ(changed, 0) << "pixels of × that the focus changed: no focus rectangle, no other look";
     PressKey(VK_RETURN);
-    Sleep(500);
+    // Keys are handled in order: once Tab has moved the focus on from ×, Enter is behind it.
+    PressKey(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == font_; })) << "the focus stayed on × after Enter";
     EXPECT_TRUE(note_.Running());
-    EXPECT_EQ(FocusOf(window_), close_);
     EXPECT_EQ(WindowText(text_), "");
 }
 
@@ -273,14 +317,15 @@ TEST_F(NoteWindow, DraggingThePaperOrTheStripMovesTheNote) {
         const RECT before = WindowRect(window_);
         MoveTo(c.x, c.y);
         MouseButton(true);
-        Sleep(100);
+        // A drag runs the system's move loop; a press elsewhere is held by what was pressed.
+        EXPECT_TRUE(WaitUntil([&] { return c.moves ? InMoveLoop() : Capture() != nullptr; })) << c.where;
         for (int step = 1; step <= 5; ++step) {
             MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
-            Sleep(40);
+            if (c.moves) WaitUntil([&] { return WindowRect(window_).left == before.left + 8 * step; }, 2000);
         }
-        Sleep(100);
         MouseButton(false);
-        Sleep(150);
+        // Input is handled in order: once the release has let go of the mouse, every move is behind it.
+        EXPECT_TRUE(WaitUntil([&] { return !InMoveLoop() && Capture() == nullptr; })) << c.where;
         const RECT after = WindowRect(window_);
         const int dx = after.left - before.left, dy = after.top - before.top;
         if (c.moves) {

@@ -17,5 +17,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the import table could not be redirected to count GDI objects\n");
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // A filter or shard that matches nothing, or only tests that skip, checked nothing: say so
+    // rather than pass.
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (!GTEST_FLAG_GET(list_tests) && run.successful_test_count() + run.failed_test_count() == 0) {
+        std::fprintf(stderr, "no test ran (%d selected, %d skipped)\n", run.test_to_run_count(),
+                     run.skipped_test_count());
+        return 1;
+    }
+    return failed;
 }
