@@ -61,6 +61,14 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
     ASSERT_NE(OpenColourWindow(), nullptr);
     test::HostWindow elsewhere(20, 20, 80, 80);  // another program's window has the front
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Handle(); }));
+    // Wine moves the X focus once this thread has handled its window's activation, and the note's
+    // thread sees the colour window lose it on a later turn through its loop. Both go first: taken
+    // after the close request, that loss would be the new front window's, handed to the desktop.
+    for (int turn = 0; turn < 3; ++turn) {
+        elsewhere.Pump();
+        Sleep(50);
+        SendMessageTimeoutA(colour_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
 
     PostMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour_; })) << "the colour window comes forward";
@@ -68,7 +76,7 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
     EXPECT_TRUE(IsWindow(window_) && IsWindowVisible(window_)) << "the note stays";
     EXPECT_TRUE(IsWindow(colour_));
     EXPECT_FALSE(IsWindowEnabled(window_)) << "and stays disabled under the colour window";
-    EXPECT_EQ(ReadBytes(scratch_->NotePath()), std::optional<std::string>("WWWW")) << "nothing was saved yet";
+    EXPECT_EQ(WindowText(text_), "abWWWW") << "the note keeps its text";
 
     ApplyUpperAndExpectTheNoteToTakeIt();
     PostMessageA(window_, WM_CLOSE, 0, 0);

@@ -131,8 +131,10 @@ NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs) {
     if (!note.Start(exe)) return {};
     HWND window = note.WaitForWindow("NoteFormWindow", timeoutMs);
     HWND text = window ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
-    // The focus reaches the text box a moment after the window shows.
-    if (!text || !WaitUntil([&] { return FocusOf(window) == text; }, timeoutMs, 5)) return {};
+    // The focus reaches the text box a moment after the window shows, and keys reach it only once
+    // the note is also the system's foreground window (in a new session a moment later still).
+    if (!text || !WaitUntil([&] { return FocusOf(window) == text && GetForegroundWindow() == window; }, timeoutMs, 5))
+        return {};
     return {window, text};
 }
 
