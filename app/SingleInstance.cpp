@@ -86,7 +86,8 @@ HWND WindowToBringForward(HWND note) {
 }
 
 bool BringForward(HWND note) {
-    if (!note || !IsWindow(note)) return false;
+    // A note being destroyed is hidden first: its copy is ending, whatever else is left of it.
+    if (!note || !IsWindow(note) || !IsWindowVisible(note)) return false;
     if (IsIconic(note)) ShowWindow(note, SW_RESTORE);
     SetForegroundWindow(WindowToBringForward(note));
     return true;

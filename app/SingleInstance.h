@@ -26,7 +26,7 @@ std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& w
 // window or dialog has disabled it, the topmost visible and enabled window of its thread.
 HWND WindowToBringForward(HWND note);
 // Restores the note if minimised and activates it, or the window in front of it. False when
-// there is no note window (it has gone: its copy is ending).
+// there is no note window, or it is no longer shown (it is going: its copy is ending).
 bool BringForward(HWND note);
 
 class SingleInstance : public BoundWindow<SingleInstance> {
