@@ -230,7 +230,13 @@ TEST_F(OneWriter, AStartWhileTheNoteClosesOpensTheNoteOnceTheClosingCopyHasLetGo
             << "the second start never reached its claim on the note";
     }
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "the closing copy did not end";
-    HWND reopened = second.WaitForWindow("NoteFormWindow", 30000);
+    HWND reopened = nullptr;
+    WaitUntil(
+        [&] {
+            reopened = second.WaitForWindow("NoteFormWindow", 0);
+            return reopened || !second.Running();
+        },
+        30000);
     ASSERT_NE(reopened, nullptr) << "the start during the close ended without opening the note";
     HWND text = FindWindowExA(reopened, nullptr, "Edit", nullptr);
     EXPECT_EQ(WindowText(text), note + "!") << "the note opened is not the one the closing copy saved";
