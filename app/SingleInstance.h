@@ -36,7 +36,8 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // A closing copy lets go once its note is saved and gone: 20 MB take about 1.5 s under Wine.
+    // A closing copy lets go once its note is saved and gone: a 20 MB note's close takes 0.2-0.3 s
+    // under Wine here and over a second on a busy machine.
     static constexpr DWORD kLetGoWaitMs = 30000;
 
     // True when this process is the note's only copy: it owns the key's mutex from now on, and

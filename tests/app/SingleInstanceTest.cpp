@@ -10,6 +10,7 @@
 
 #include "app/SingleInstance.h"
 #include "tests/support/Folders.h"
+#include "tests/support/HostWindow.h"
 
 namespace note {
 namespace {
@@ -74,6 +75,18 @@ TEST_F(CanonicalPathTest, OneFileGivesOnePathWhetherItExistsOrNot) {
         EXPECT_EQ(Upper(CanonicalPath(Upper(note))), Upper(plain)) << c.name;
         EXPECT_EQ(Upper(CanonicalPath(dir_ + L"\\Note\\..\\Note\u5185\u5bb9.txt")), Upper(plain)) << c.name;
     }
+}
+
+TEST(BringForward, RestoresAShownNoteAndRefusesOneThatIsGoing) {
+    test::HostWindow note(100, 100, 217, 192);
+    ShowWindow(note.Handle(), SW_MINIMIZE);
+    EXPECT_TRUE(BringForward(note.Handle()));
+    EXPECT_FALSE(IsIconic(note.Handle())) << "a minimised note was not restored";
+    // DestroyWindow hides a window before it goes: a note in that state belongs to a copy that is ending.
+    ShowWindow(note.Handle(), SW_HIDE);
+    EXPECT_FALSE(BringForward(note.Handle())) << "a note that is going answered that it came forward";
+    EXPECT_FALSE(IsWindowVisible(note.Handle()));
+    EXPECT_FALSE(BringForward(nullptr));
 }
 
 // A running copy of the program in a thread of its own (mutex ownership is a thread's, so threads
