@@ -89,7 +89,7 @@ std::wstring NoteFilePathW() { return Application::Current().ProgramDirectoryW()
 bool ClaimNote(SingleInstance& instance) {
     const std::string windowClass = Window::kClassName;
     const std::wstring key = InstanceKey(CanonicalPath(NoteFilePathW()), Widened(windowClass));
-    return instance.Claim(key, [] { BringForward(NoteWindowHandle()); });
+    return instance.Claim(key, [] { return BringForward(NoteWindowHandle()); });
 }
 
 void LoadNote() {

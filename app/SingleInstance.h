@@ -1,6 +1,8 @@
 #pragma once
 // One running copy per note file: the first start claims the note, a later start of the same
 // note asks the running copy to bring its note to the front and ends without touching the file.
+// A start that finds the running copy ending (its note closed or closing) waits for it to let go
+// and then takes the note itself.
 #include <windows.h>
 
 #include <cstdint>
@@ -23,8 +25,9 @@ std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& w
 // Which of a thread's windows comes forward for a note: the note itself, or, while a modal
 // window or dialog has disabled it, the topmost visible and enabled window of its thread.
 HWND WindowToBringForward(HWND note);
-// Restores the note if minimised and activates it, or the window in front of it.
-void BringForward(HWND note);
+// Restores the note if minimised and activates it, or the window in front of it. False when
+// there is no note window, or it is no longer shown (it is going: its copy is ending).
+bool BringForward(HWND note);
 
 class SingleInstance : public BoundWindow<SingleInstance> {
 public:
@@ -33,19 +36,25 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process is the note's only copy: it holds the key's mutex from now on, and
-    // `comeForward` runs (on this thread, from the message loop) whenever a later start asks.
-    // False when another copy holds it; that copy has then been asked to come forward.
-    bool Claim(const std::wstring& key, std::function<void()> comeForward);
+    // A closing copy lets go once its note is saved and gone: a 20 MB note's close takes 0.2-0.3 s
+    // under Wine here and over a second on a busy machine.
+    static constexpr DWORD kLetGoWaitMs = 30000;
+
+    // True when this process is the note's only copy: it owns the key's mutex from now on, and
+    // `comeForward` runs (on this thread, from the message loop) whenever a later start asks; it
+    // answers whether a note came forward. False when another copy holds the note and has brought
+    // it forward, or has not let go of it within `waitMs` (it has then been asked to come forward).
+    bool Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs = kLetGoWaitMs);
 
 private:
     friend class BoundWindow<SingleInstance>;
     static constexpr char kClassName[] = "NoteInstanceGuard";
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Guard(const std::string& title, std::function<bool()> comeForward);
 
-    HANDLE mutex_ = nullptr;
+    HANDLE mutex_ = nullptr;  // owned by this thread while this copy holds the note
     HWND hwnd_ = nullptr;  // a message-only window titled with the key, found by later starts
-    std::function<void()> comeForward_;
+    std::function<bool()> comeForward_;
 };
 
 }  // namespace note

@@ -1,6 +1,7 @@
 // What keeps a note from being overwritten by what nobody asked for: one running copy per note,
 // saves as the user types (and none while nothing changes), and the one size limit of the note.
 #include <windows.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,74 @@ std::optional<ULONGLONG> LastWrite(const std::string& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
+
+// Waits until the note file's last write differs from `before`. It asks for attributes only, never
+// opening the file: an open reader would be another program holding the note through the save.
+bool WaitForWriteAfter(const std::string& path, std::optional<ULONGLONG> before, DWORD timeoutMs) {
+    return WaitUntil([&] { return LastWrite(path) != before; }, timeoutMs);
+}
+
+// A note of at least `bytes` in lines the text box keeps byte for byte.
+std::string LinesOfNote(size_t bytes) {
+    std::string text;
+    for (int line = 0; text.size() < bytes; ++line)
+        text += "line " + std::to_string(line) + " of a note with enough in it for its save to take a while\r\n";
+    return text;
+}
+
+// Holds a process's main thread still until the scope ends: the copy neither answers nor ends
+// meanwhile, and what is sent to it waits in its queue, in order.
+class Frozen {
+public:
+    explicit Frozen(HANDLE thread) : thread_(thread) {
+        SuspendThread(thread_);
+        // The suspension has taken hold once the thread's registers can be read.
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(thread_, &context);
+    }
+    ~Frozen() { ResumeThread(thread_); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+
+private:
+    HANDLE thread_;
+};
+
+// How many handles are open on a running note's instance mutex, which its guard window names;
+// nothing when there is none. A start holds one while it claims the note.
+class InstanceMutex {
+public:
+    explicit InstanceMutex(DWORD processId) {
+        for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, "NoteInstanceGuard", nullptr); w;
+             w = FindWindowExA(HWND_MESSAGE, w, "NoteInstanceGuard", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            wchar_t key[256] = L"";
+            if (owner != processId || !GetWindowTextW(w, key, 256)) continue;
+            mutex_ = OpenMutexW(SYNCHRONIZE, FALSE, (std::wstring(L"Local\\") + key).c_str());
+            break;
+        }
+    }
+    ~InstanceMutex() {
+        if (mutex_) CloseHandle(mutex_);
+    }
+    InstanceMutex(const InstanceMutex&) = delete;
+    InstanceMutex& operator=(const InstanceMutex&) = delete;
+
+    std::optional<ULONG> Handles() const {
+        using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+        auto query = reinterpret_cast<QueryObject>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+        PUBLIC_OBJECT_BASIC_INFORMATION info{};
+        if (!mutex_ || !query || query(mutex_, ObjectBasicInformation, &info, sizeof info, nullptr) < 0)
+            return std::nullopt;
+        return info.HandleCount;
+    }
+
+private:
+    HANDLE mutex_ = nullptr;
+};
 
 // A symbolic link to a folder. Wine's CreateSymbolicLinkW reports success and makes nothing, so
 // under Wine the link is made on the host by ln, which a Wine process can start by its Unix path.
@@ -65,20 +134,24 @@ protected:
 
 TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) {
     ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "old\r\n"));
+    const std::optional<ULONGLONG> old = LastWrite(scratch_->NotePath());
     Start();
     Chord({VK_CONTROL}, VK_END);
     TypeAscii("typed in the first");
+    // The running copy's own save first: from then on, any write is the second start's.
+    ASSERT_TRUE(WaitForWriteAfter(scratch_->NotePath(), old, 10000)) << "the typing was never saved";
+    ASSERT_EQ(OnDisk(), "old\r\ntyped in the first");
+    const std::optional<ULONGLONG> saved = LastWrite(scratch_->NotePath());
     // Another window in front, and the note minimised: the user cannot see it.
     ShowWindowAsync(window_, SW_MINIMIZE);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
-    const std::optional<ULONGLONG> before = LastWrite(scratch_->NotePath());
 
     Process second;
     EXPECT_EQ(StartAgain(second, scratch_->Exe()), std::optional<DWORD>(0));
     EXPECT_TRUE(WaitUntil([&] { return !IsIconic(window_) && GetForegroundWindow() == window_; }))
         << "the running note was not restored and activated";
-    EXPECT_EQ(LastWrite(scratch_->NotePath()), before) << "the second start wrote the note file";
-    EXPECT_EQ(OnDisk(), "old\r\n");
+    EXPECT_EQ(LastWrite(scratch_->NotePath()), saved) << "the second start wrote the note file";
+    EXPECT_EQ(OnDisk(), "old\r\ntyped in the first");
     EXPECT_TRUE(note_.Running());
     EXPECT_EQ(WindowText(text_), "old\r\ntyped in the first");
 
@@ -137,6 +210,39 @@ TEST_F(OneWriter, AProgramFolderReachedThroughASymbolicLinkIsTheSameNote) {
     DeleteFileA(link.c_str());
 }
 
+TEST_F(OneWriter, AStartWhileTheNoteClosesOpensTheNoteOnceTheClosingCopyHasLetGo) {
+    const std::string note = LinesOfNote(1 << 20);
+    Start(note);
+    Chord({VK_CONTROL}, VK_END);
+    TypeAscii("!");  // a change, so the close has a megabyte to save
+    Process second;
+    {
+        // The close is queued before anything the second start sends, so the second start's claim
+        // meets a copy that is closing, however long either takes.
+        Frozen first(note_.MainThread());
+        ASSERT_TRUE(SendNotifyMessageA(window_, WM_CLOSE, 0, 0));
+        // Looked at only until the second start holds it too, and let go before the copy goes on.
+        InstanceMutex mutex(note_.Id());
+        const std::optional<ULONG> held = mutex.Handles();
+        ASSERT_TRUE(held.has_value()) << "the running note's instance mutex was not found";
+        ASSERT_TRUE(second.Start(scratch_->Exe()));
+        ASSERT_TRUE(WaitUntil([&] { return !second.Running() || mutex.Handles() > held; }, 10000))
+            << "the second start never reached its claim on the note";
+    }
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "the closing copy did not end";
+    HWND reopened = nullptr;
+    WaitUntil(
+        [&] {
+            reopened = second.WaitForWindow("NoteFormWindow", 0);
+            return reopened || !second.Running();
+        },
+        30000);
+    ASSERT_NE(reopened, nullptr) << "the start during the close ended without opening the note";
+    HWND text = FindWindowExA(reopened, nullptr, "Edit", nullptr);
+    EXPECT_EQ(WindowText(text), note + "!") << "the note opened is not the one the closing copy saved";
+    EXPECT_EQ(OnDisk(), note + "!");
+}
+
 TEST_F(OneWriter, TypingIsOnDiskAfterAPauseAndNothingIsWrittenWhileNothingChanges) {
     ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "old"));
     const std::optional<ULONGLONG> written = LastWrite(scratch_->NotePath());
@@ -146,14 +252,14 @@ TEST_F(OneWriter, TypingIsOnDiskAfterAPauseAndNothingIsWrittenWhileNothingChange
     EXPECT_EQ(LastWrite(scratch_->NotePath()), written) << "the untouched note was written";
     Chord({VK_CONTROL}, VK_END);
     TypeAscii(" and typed");
-    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "old and typed"; }, 3000))
-        << "not on disk three seconds after typing: " << OnDisk();
+    ASSERT_TRUE(WaitForWriteAfter(scratch_->NotePath(), written, 3000)) << "not on disk three seconds after typing";
+    EXPECT_EQ(OnDisk(), "old and typed");
     // Saved once, then nothing more while nothing changes.
     const std::optional<ULONGLONG> saved = LastWrite(scratch_->NotePath());
     Sleep(3000);
     EXPECT_EQ(LastWrite(scratch_->NotePath()), saved) << "the note was written again without a change";
     TypeAscii("!");
-    Sleep(3000);
+    EXPECT_TRUE(WaitForWriteAfter(scratch_->NotePath(), saved, 3000)) << "not on disk three seconds after typing";
     // A kill loses nothing that paused for the autosave.
     TerminateProcess(note_.Handle(), 99);
     ASSERT_EQ(note_.WaitExit(), std::optional<DWORD>(99));
@@ -168,7 +274,9 @@ TEST_F(OneWriter, EachChangeRestartsTheWait) {
         Sleep(1000);
         EXPECT_FALSE(FileExists(scratch_->NotePath())) << "saved " << i + 1 << " s into the typing";
     }
-    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "xxxx"; }, 3000)) << OnDisk();
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(scratch_->NotePath()); }, 3000))
+        << "not on disk three seconds after the last key";
+    ASSERT_EQ(OnDisk(), "xxxx");
     // Saved, the note counts as unchanged: closing it now keeps what another program wrote since.
     ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "written elsewhere"));
     CloseFirst();

@@ -53,6 +53,7 @@ public:
     void Kill();
     DWORD Id() const { return pi_.dwProcessId; }
     HANDLE Handle() const { return pi_.hProcess; }
+    HANDLE MainThread() const { return pi_.hThread; }
 
 private:
     PROCESS_INFORMATION pi_{};
