@@ -8,20 +8,6 @@ DWORD FailureCode() {
     DWORD error = GetLastError();
     return error ? error : ERROR_GEN_FAILURE;
 }
-
-// Whether a file that refused an open with access denied is only on its way out (another program
-// deleting or replacing it, which on Windows refuses every open), not closed to us for good.
-bool BeingReplaced(FileOperations& files, const std::wstring& path) {
-    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               OPEN_EXISTING);
-    if (file != INVALID_HANDLE_VALUE) {
-        files.Close(file);
-        return false;
-    }
-    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
-    SetLastError(ERROR_ACCESS_DENIED);
-    return refused;
-}
 }  // namespace
 
 ULONGLONG LengthOf(ByteBuffers buffers) {

@@ -108,17 +108,6 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
     return INVALID_HANDLE_VALUE;
 }
 
-// Whether the file that refused the probe with access denied is only on its way out.
-bool BeingReplaced(FileOperations& files, const std::wstring& path) {
-    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               OPEN_EXISTING);
-    if (file != INVALID_HANDLE_VALUE) {
-        files.Close(file);
-        return false;
-    }
-    return GetLastError() == ERROR_ACCESS_DENIED;
-}
-
 // Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
 // (perhaps a link to nothing, which Wine shows to no other call), or another failure.
 enum class Placement { Placed, NameTaken, Failed };

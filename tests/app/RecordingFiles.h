@@ -21,7 +21,8 @@ public:
     std::wstring linkTarget;    // what LinkTarget reads from any link, when set (as Windows would)
 
     // The next `times` calls whose record starts with `call` fail with `error` (and are recorded
-    // with " refused" after them).
+    // with " refused" after them). Opens are named by kind: "CreateNew ", "OpenWrite ", "OpenRead "
+    // or "OpenAttributes " and the path; other calls as they are recorded.
     void Refuse(const std::wstring& call, DWORD error, int times = 1 << 30) { faults_.push_back({call, error, times}); }
 
     // Where each write began in its file, and how long it was.
@@ -33,7 +34,12 @@ public:
     std::vector<WriteAt> writes;
 
     HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) override {
-        const std::wstring call = std::wstring(disposition == CREATE_NEW ? L"CreateNew " : L"Create ") + path;
+        // Faults name the kind of open: a new file, or an open to write, to read, or for attributes only.
+        const wchar_t* kind = disposition == CREATE_NEW         ? L"CreateNew "
+                              : (access & GENERIC_WRITE) != 0 ? L"OpenWrite "
+                              : (access & GENERIC_READ) != 0  ? L"OpenRead "
+                                                              : L"OpenAttributes ";
+        const std::wstring call = kind + path;
         if (refuseNewFiles && disposition == CREATE_NEW) {
             Note(L"Create-refused " + path);
             SetLastError(ERROR_ACCESS_DENIED);
