@@ -148,6 +148,7 @@ TEST_F(BriefLock, OnlyARefusalThatMayPassIsWaitedFor) {
         bool refuseNewFiles;
         SaveResult result;
         bool waited;
+        int after = 0;  // refusals begin after this many such calls
     };
     const std::wstring note = note_;
     const Case cases[] = {
@@ -163,8 +164,8 @@ TEST_F(BriefLock, OnlyARefusalThatMayPassIsWaitedFor) {
         {"the rename refused while another program has the note open", {{L"Move ", ERROR_ACCESS_DENIED}}, 3, false,
          SaveResult::Saved, true},
         {"a folder that takes no new file", {}, 0, true, SaveResult::Saved, false},
-        {"a folder that takes no new file, the note held", {{L"OpenWrite " + note, ERROR_SHARING_VIOLATION}}, 3,
-         true, SaveResult::Saved, true},
+        {"a folder that takes no new file, the note held as it is written in place",
+         {{L"OpenWrite " + note, ERROR_SHARING_VIOLATION}}, 3, true, SaveResult::Saved, true, 1},
         {"the temporary file's creation refused for a moment", {{L"CreateNew ", ERROR_SHARING_VIOLATION}}, 2,
          false, SaveResult::Saved, true},
         {"the folder is missing", {}, 0, false, SaveResult::Failed, false},
@@ -175,7 +176,7 @@ TEST_F(BriefLock, OnlyARefusalThatMayPassIsWaitedFor) {
         test::RecordingFiles files;
         files.sleep = false;
         files.refuseNewFiles = c.refuseNewFiles;
-        for (const auto& [call, error] : c.refusals) files.Refuse(call, error, c.times);
+        for (const auto& [call, error] : c.refusals) files.Refuse(call, error, c.times, c.after);
         const std::wstring path = c.result == SaveResult::Failed ? dir_.Path() + L"\\none\\note.txt" : note_;
         EXPECT_EQ(SaveWholeFile(path, {new_}, files), c.result) << testing::PrintToString(files.All());
         EXPECT_EQ(!files.pauses.empty(), c.waited) << testing::PrintToString(files.All());

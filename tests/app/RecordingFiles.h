@@ -23,7 +23,10 @@ public:
     // The next `times` calls whose record starts with `call` fail with `error` (and are recorded
     // with " refused" after them). Opens are named by kind: "CreateNew ", "OpenWrite ", "OpenRead "
     // or "OpenAttributes " and the path; other calls as they are recorded.
-    void Refuse(const std::wstring& call, DWORD error, int times = 1 << 30) { faults_.push_back({call, error, times}); }
+    // The first `after` such calls go through.
+    void Refuse(const std::wstring& call, DWORD error, int times = 1 << 30, int after = 0) {
+        faults_.push_back({call, error, times, after});
+    }
 
     // Where each write began in its file, and how long it was.
     struct WriteAt {
@@ -152,6 +155,7 @@ private:
         std::wstring call;
         DWORD error;
         int times;
+        int after;
     };
     std::vector<Open> handles_;
     std::vector<Fault> faults_;
@@ -160,6 +164,10 @@ private:
     bool Refused(const std::wstring& call) {
         for (Fault& fault : faults_) {
             if (fault.times <= 0 || call.compare(0, fault.call.size(), fault.call) != 0) continue;
+            if (fault.after > 0) {
+                --fault.after;
+                continue;
+            }
             --fault.times;
             Note(call + L" refused");
             SetLastError(fault.error);
