@@ -19,6 +19,7 @@ public:
     bool refuseNewFiles = false;  // CREATE_NEW fails as in a folder without the right to create
     SYSTEMTIME localTime{};     // LocalTime when its year is set, else the system's
     std::wstring linkTarget;    // what LinkTarget reads from any link, when set (as Windows would)
+    std::wstring reparsePoint;  // a path whose Attributes show a reparse point (Windows shows a link so)
 
     // The next `times` calls whose record starts with `call` fail with `error` (and are recorded
     // with " refused" after them). Opens are named by kind: "CreateNew ", "OpenWrite ", "OpenRead "
@@ -101,6 +102,10 @@ public:
         Note(ok ? call : call + L" failed " + std::to_wstring(error));
         SetLastError(error);
         return ok;
+    }
+    DWORD Attributes(const std::wstring& path) override {
+        if (!reparsePoint.empty() && path == reparsePoint) return FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE;
+        return FileOperations::Attributes(path);
     }
     bool SetAttributes(const std::wstring& path, DWORD attributes) override {
         bool ok = FileOperations::SetAttributes(path, attributes);
