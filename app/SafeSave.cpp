@@ -219,12 +219,8 @@ private:
     // When the folder takes no new file: the note overwritten where it lies. Not one step, so only
     // for a note that could not be saved at all otherwise.
     bool InPlace() {
-        if (!SetAsideChanged()) return false;
-        if (!report_.SetAside.empty()) {
-            // Moved aside in a folder that takes no new file: nothing is left to write into.
-            if (files_.Move(report_.SetAside, target_, MOVEFILE_WRITE_THROUGH)) report_.SetAside.clear();
-            return Fail(ERROR_ACCESS_DENIED);
-        }
+        // Another writer's text would have to move to a new name, which this folder does not take.
+        if (report_.SetAside.empty() && ChangedSinceSeen()) return Fail(ERROR_ACCESS_DENIED);
         DWORD error = WriteInPlace(files_, wait_, target_, buffers_);
         return error ? Fail(error) : Saved();
     }
@@ -274,9 +270,7 @@ private:
     // When the file now at the note's path is not the one last seen, it is renamed aside in its
     // folder. False (with the reason in the report) when that was needed and failed.
     bool SetAsideChanged() {
-        if (!lastSeen_ || !report_.SetAside.empty()) return true;
-        const FileStamp now = StampOf(target_);
-        if (!now.Exists || now == *lastSeen_) return true;
+        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return true;
         const SYSTEMTIME time = files_.LocalTime();
         for (unsigned number = 1; number <= kConflictNames; ++number) {
             const std::wstring aside = ConflictPathFor(target_, time, number);
@@ -290,6 +284,13 @@ private:
             if (!NameTaken(error)) return Fail(error);
         }
         return Fail(SaveResult::Failed);
+    }
+
+    // Whether a file is at the note's path that is not the one last seen.
+    bool ChangedSinceSeen() {
+        if (!lastSeen_) return false;
+        const FileStamp now = StampOf(target_);
+        return now.Exists && now != *lastSeen_;
     }
 
     // After a set-aside whose save then failed: the other text back at the note's path.
