@@ -201,8 +201,10 @@ private:
         return Saved();
     }
 
-    // No other program has the file open: share mode 0 admits no other handle. A rename over it
-    // would be refused (Windows) or succeed under the other program (Wine, when it shares delete).
+    // No other program has the file open: share mode 0 admits no other handle. A rename over a
+    // file open elsewhere is refused anyway (Wine refuses it whatever the open shares, Windows
+    // unless the open shares delete); this tells it before anything is written, and on Windows
+    // keeps the note from being replaced under a program that shares everything.
     bool Probe() {
         for (;;) {
             HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
