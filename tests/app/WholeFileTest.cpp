@@ -111,6 +111,19 @@ TEST_F(WholeFile, AFileOpenForWritingElsewhereIsInUseButOneOpenForReadingIsNot) 
     CloseHandle(exclusive);
 }
 
+TEST_F(WholeFile, AFileWithoutTheRightToReadItIsNoAccessForAnOrdinaryUser) {
+    Put(path_, "secret");
+    const std::string host = test::UnixPathOf(path_);
+    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the file's read permission";
+    ASSERT_TRUE(test::RunHostShell("chmod 000 '" + host + "'"));
+    if (test::GetFile(path_))
+        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
+    FileContent content = ReadFileContent(path_);
+    EXPECT_EQ(content.Status, ReadStatus::NoAccess);
+    EXPECT_EQ(content.Buffer.Size, 0u);
+    EXPECT_TRUE(content.Stamp.Exists);
+}
+
 TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
     // Sparse on the host's file system: nothing of this size is written.
     HANDLE f = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
