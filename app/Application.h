@@ -75,6 +75,7 @@ private:
         bool loadedWithParent = false;
         bool destroyPending = false;
         bool modal = false;
+        bool closing = false;  // its Closing handler runs (and may have a box up)
         std::vector<std::pair<HWND, bool>> disabledByModal;  // (window, was enabled)
     };
 
@@ -83,6 +84,8 @@ private:
     Control& FindLoadedControl(const std::string& window, const std::string& control);
     bool AnyAlive() const;
     Record* ModalOver(HWND window);
+    bool AnswersThroughItsPopup(const Record& record);
+    bool ConfirmClose(HWND window);
     bool PreTranslate(const MSG& msg);
     std::optional<HWND> OwnerFor(const Record& record, HWND parent, bool modal) const;
     void DisableOthersFor(Record& modal);
