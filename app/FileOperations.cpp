@@ -1,6 +1,7 @@
 #include "app/FileOperations.h"
 
 #include "app/ProgramPath.h"
+#include "app/ResolvedPath.h"
 
 namespace note {
 
@@ -26,12 +27,29 @@ bool FileOperations::Write(HANDLE file, const void* data, DWORD size) {
     return false;
 }
 
+bool FileOperations::Seek(HANDLE file, ULONGLONG offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
+}
+
+bool FileOperations::SizeOf(HANDLE file, ULONGLONG& size) {
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(file, &length)) return false;
+    size = static_cast<ULONGLONG>(length.QuadPart);
+    return true;
+}
+
 bool FileOperations::Flush(HANDLE file) { return FlushFileBuffers(file) != 0; }
 bool FileOperations::SetEnd(HANDLE file) { return SetEndOfFile(file) != 0; }
 bool FileOperations::Close(HANDLE file) { return CloseHandle(file) != 0; }
 
 bool FileOperations::Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
     return MoveFileExW(LongPathForm(from).c_str(), LongPathForm(to).c_str(), flags) != 0;
+}
+
+bool FileOperations::HardLink(const std::wstring& link, const std::wstring& existing) {
+    return CreateHardLinkW(LongPathForm(link).c_str(), LongPathForm(existing).c_str(), nullptr) != 0;
 }
 
 DWORD FileOperations::Attributes(const std::wstring& path) { return GetFileAttributesW(LongPathForm(path).c_str()); }
@@ -41,6 +59,18 @@ bool FileOperations::SetAttributes(const std::wstring& path, DWORD attributes) {
 }
 
 bool FileOperations::Delete(const std::wstring& path) { return DeleteFileW(LongPathForm(path).c_str()) != 0; }
+
+bool FileOperations::LinkTarget(const std::wstring& path, std::wstring& target) {
+    return ReadLinkTarget(path, target);
+}
+
+void FileOperations::Pause(DWORD milliseconds) { Sleep(milliseconds); }
+
+SYSTEMTIME FileOperations::LocalTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
 
 std::wstring FileOperations::UniqueId(unsigned attempt) {
     FILETIME now;
@@ -52,6 +82,22 @@ std::wstring FileOperations::UniqueId(unsigned attempt) {
 FileOperations& SystemFileOperations() {
     static FileOperations system;  // no state: every call goes straight to the system
     return system;
+}
+
+bool IsHeldElsewhere(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+}
+
+bool BriefLockWait::Again(DWORD error, bool accessDeniedMayPass) {
+    if (!IsHeldElsewhere(error) && !(accessDeniedMayPass && error == ERROR_ACCESS_DENIED)) return false;
+    if (waited_ >= kTotalMs) return false;
+    const DWORD pause = next_ < kTotalMs - waited_ ? next_ : kTotalMs - waited_;
+    files_.Pause(pause);
+    waited_ += pause;
+    next_ *= 2;
+    // The caller's next call must not see the pause's own last error.
+    SetLastError(error);
+    return true;
 }
 
 }  // namespace note

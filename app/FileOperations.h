@@ -1,7 +1,8 @@
 #pragma once
 // The file calls a save makes, behind one thin interface, so a test can watch their order (the
-// temporary file flushed and closed before it is renamed). Each call is the Win32 call of the same
-// name with the path in long-path form; failures leave GetLastError as the call set it.
+// temporary file flushed and closed before it is renamed) and the waits between attempts. Each
+// call is the Win32 call of the same name with the path in long-path form; failures leave
+// GetLastError as the call set it.
 #include <windows.h>
 
 #include <string>
@@ -13,13 +14,24 @@ public:
     virtual ~FileOperations() = default;
     virtual HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition);
     virtual bool Write(HANDLE file, const void* data, DWORD size);
+    virtual bool Seek(HANDLE file, ULONGLONG offset);  // SetFilePointerEx from the start
+    virtual bool SizeOf(HANDLE file, ULONGLONG& size);  // GetFileSizeEx
     virtual bool Flush(HANDLE file);
     virtual bool SetEnd(HANDLE file);
     virtual bool Close(HANDLE file);
     virtual bool Move(const std::wstring& from, const std::wstring& to, DWORD flags);
+    // CreateHardLinkW: a second name for an existing file, made only where no name is yet.
+    virtual bool HardLink(const std::wstring& link, const std::wstring& existing);
     virtual DWORD Attributes(const std::wstring& path);
     virtual bool SetAttributes(const std::wstring& path, DWORD attributes);
     virtual bool Delete(const std::wstring& path);
+    // The path a symbolic link at `path` names, read from the link itself (it may name nothing);
+    // false when `path` is no link or its target cannot be read.
+    virtual bool LinkTarget(const std::wstring& path, std::wstring& target);
+    // Sleep: the wait before another attempt at a file another program holds.
+    virtual void Pause(DWORD milliseconds);
+    // GetLocalTime: when a save happens, as the user's clock says.
+    virtual SYSTEMTIME LocalTime();
     // A part of a temporary file's name that no other save is using: the time, the process and
     // the attempt (a name taken already is tried again with the next attempt).
     virtual std::wstring UniqueId(unsigned attempt);
@@ -27,5 +39,29 @@ public:
 
 // The calls as the system makes them.
 FileOperations& SystemFileOperations();
+
+// Another program holding a file (a virus scanner, an indexer, a sync client reading it right
+// after it changed) makes a call on it fail for a moment. This waits such moments out: growing
+// pauses through FileOperations::Pause (10, 20, 40, ... ms), about one second in all for
+// everything one save or read does.
+class BriefLockWait {
+public:
+    static constexpr DWORD kFirstPauseMs = 10;
+    static constexpr DWORD kTotalMs = 1000;
+
+    explicit BriefLockWait(FileOperations& files) : files_(files) {}
+    // After a failure with `error`: pauses and returns true when the call is worth another
+    // attempt (a sharing or lock violation, or access denied where the caller says it may pass),
+    // false once the time is used up or for any other error.
+    bool Again(DWORD error, bool accessDeniedMayPass = false);
+
+private:
+    FileOperations& files_;
+    DWORD waited_ = 0;
+    DWORD next_ = kFirstPauseMs;
+};
+
+// Whether an error is another program holding the file, not a lasting refusal.
+bool IsHeldElsewhere(DWORD error);
 
 }  // namespace note

@@ -15,6 +15,10 @@ constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 // Names of earlier attempts taken already: after this many the folder is not usable.
 constexpr unsigned kAttempts = 64;
+// Links to nothing followed, or notes that appeared under a save, before the save gives up.
+constexpr unsigned kRounds = 8;
+// Conflict names tried for one set-aside.
+constexpr unsigned kConflictNames = 100;
 
 // The last error of a call that failed, never 0 (which would read as success).
 DWORD FailureCode() {
@@ -22,39 +26,29 @@ DWORD FailureCode() {
     return error ? error : ERROR_GEN_FAILURE;
 }
 
-bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
-    size_t length = wcslen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
+bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
-bool WriteBuffers(FileOperations& files, HANDLE file, ByteBuffers buffers) {
-    for (const Bytes& buffer : buffers) {
-        if (buffer.empty()) continue;
-        if (buffer.size() > MAXDWORD) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        if (!files.Write(file, buffer.data(), static_cast<DWORD>(buffer.size()))) return false;
-    }
-    return true;
-}
-
-// Writes, ends and flushes an open file; closes it on every path. Win32 error, 0 when all went well.
-DWORD WriteAndClose(FileOperations& files, HANDLE file, ByteBuffers buffers, bool setEnd) {
+// Writes, flushes and closes a new file; closes it on every path. Win32 error, 0 when all went well.
+DWORD WriteAndClose(FileOperations& files, HANDLE file, ByteBuffers buffers) {
     DWORD error = 0;
-    if (!WriteBuffers(files, file, buffers) || (setEnd && !files.SetEnd(file)) || !files.Flush(file))
-        error = FailureCode();
+    if (!WriteRange(files, file, buffers, 0, LengthOf(buffers)) || !files.Flush(file)) error = FailureCode();
     if (!files.Close(file) && error == 0) error = FailureCode();
     return error;
 }
 
-// When the folder takes no new file: the note overwritten where it lies. Not one step, so only
-// for a note that could not be saved at all otherwise.
-SaveResult SaveInPlace(FileOperations& files, const std::wstring& target, ByteBuffers buffers) {
-    HANDLE file = files.Create(target, GENERIC_WRITE, 0, OPEN_EXISTING);
-    if (file == INVALID_HANDLE_VALUE) return SaveResultFor(FailureCode());
-    DWORD error = WriteAndClose(files, file, buffers, true);
-    return error ? SaveResultFor(error) : SaveResult::Saved;
+// A move tried again while another program holds the file for a moment. A rename over a file
+// that is open elsewhere is refused with access denied (on Windows without delete sharing, under
+// Wine whatever the open shares), so that may pass too.
+bool MoveWaiting(FileOperations& files, BriefLockWait& wait, const std::wstring& from, const std::wstring& to,
+                 DWORD flags) {
+    while (!files.Move(from, to, flags)) {
+        const DWORD error = FailureCode();
+        if (!wait.Again(error, true)) {
+            SetLastError(error);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The temporary files of saves of `target` in its folder, each with its kind and write time.
@@ -93,7 +87,8 @@ void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
 
 // The note's temporary files, made new: the part file open for writing, or INVALID_HANDLE_VALUE
 // with the last error of the failed creation.
-HANDLE CreateTemporary(FileOperations& files, const std::wstring& target, std::wstring& part, std::wstring& whole) {
+HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::wstring& target, std::wstring& part,
+                       std::wstring& whole) {
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         const std::wstring base = target + L"." + files.UniqueId(attempt);
@@ -104,11 +99,235 @@ HANDLE CreateTemporary(FileOperations& files, const std::wstring& target, std::w
         HANDLE file = files.Create(part, GENERIC_WRITE, 0, CREATE_NEW);
         if (file != INVALID_HANDLE_VALUE) return file;
         error = FailureCode();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+        if (NameTaken(error)) continue;
+        // Access denied here is the folder refusing new files, every time: not waited for.
+        if (!wait.Again(error)) break;
+        --attempt;
     }
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
 }
+
+// Whether the file that refused the probe with access denied is only on its way out.
+bool BeingReplaced(FileOperations& files, const std::wstring& path) {
+    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE) {
+        files.Close(file);
+        return false;
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+// Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
+// (perhaps a link to nothing, which Wine shows to no other call), or another failure.
+enum class Placement { Placed, NameTaken, Failed };
+Placement PlaceNew(FileOperations& files, BriefLockWait& wait, const std::wstring& whole, const std::wstring& target) {
+    // A second name is made only where there is none, so nothing is replaced, whatever it is.
+    for (;;) {
+        if (files.HardLink(target, whole)) {
+            files.Delete(whole);
+            return Placement::Placed;
+        }
+        const DWORD error = FailureCode();
+        if (NameTaken(error)) {
+            SetLastError(error);
+            return Placement::NameTaken;
+        }
+        if (!wait.Again(error)) break;
+    }
+    // No second names on this file system (FAT, some shares), which then has no links either.
+    if (MoveWaiting(files, wait, whole, target, MOVEFILE_WRITE_THROUGH)) return Placement::Placed;
+    return NameTaken(GetLastError()) ? Placement::NameTaken : Placement::Failed;
+}
+
+// One save, from the file's final path to its last rename.
+class Save {
+public:
+    Save(FileOperations& files, ByteBuffers buffers, const FileStamp* lastSeen)
+        : files_(files), wait_(files), buffers_(buffers), lastSeen_(lastSeen) {}
+
+    SaveReport Run(const std::wstring& path) {
+        if (path.empty()) return report_;
+        // Through a link to the file it names: the temporary file beside that file, the link untouched.
+        target_ = ResolvedPath(path);
+        for (unsigned round = 0; round < kRounds; ++round)
+            if (!Attempt()) return report_;
+        report_.Result = SaveResult::Failed;
+        return report_;
+    }
+
+private:
+    // One attempt at target_; true when the save must start over at target_ (a link to nothing
+    // followed to where it leads, a file that appeared at the path meanwhile).
+    bool Attempt() {
+        const DWORD attributes = files_.Attributes(target_);
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (!exists) {
+            DWORD error = FailureCode();
+            if (error != ERROR_FILE_NOT_FOUND) return Fail(error);
+        } else {
+            if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(SaveResult::ReadOnly);
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(SaveResult::Failed);
+            // Windows shows a link to nothing as the link itself: where it leads is saved instead.
+            if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsDanglingLink()) return FollowLink();
+            if (!Probe()) return false;
+        }
+
+        std::wstring part, whole;
+        HANDLE file = CreateTemporary(files_, wait_, target_, part, whole);
+        if (file == INVALID_HANDLE_VALUE) {
+            DWORD error = FailureCode();
+            if (exists && error == ERROR_ACCESS_DENIED) return InPlace();
+            return Fail(error);
+        }
+        // On disk and closed before any rename, so a crash leaves the old note or the whole new one.
+        DWORD error = WriteAndClose(files_, file, buffers_);
+        if (error != 0) {
+            files_.Delete(part);
+            return Fail(error);
+        }
+        if (exists && (attributes & kKeptAttributes)) files_.SetAttributes(part, attributes & kKeptAttributes);
+        if (!MoveWaiting(files_, wait_, part, whole, MOVEFILE_WRITE_THROUGH)) {
+            error = FailureCode();
+            files_.Delete(part);
+            return Fail(error);
+        }
+        // As late as can be: another writer's text is moved aside just before ours takes its place.
+        if (!SetAsideChanged()) {
+            files_.Delete(whole);
+            return false;
+        }
+        if (!exists || !report_.SetAside.empty()) return PlaceWhole(whole);
+        // One rename(2) under Wine, one step on Windows: the note is never missing on the way.
+        if (!MoveWaiting(files_, wait_, whole, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            error = FailureCode();
+            // A new note's only copy stays for RecoverMissingFile; beside an old note it is not needed.
+            if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) {
+                files_.Delete(whole);
+                if (error == ERROR_ACCESS_DENIED) return InPlace();
+            }
+            return Fail(error);
+        }
+        return Saved();
+    }
+
+    // No other program has the file open: share mode 0 admits no other handle. A rename over it
+    // would be refused (Windows) or succeed under the other program (Wine, when it shares delete).
+    bool Probe() {
+        for (;;) {
+            HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
+            if (probe != INVALID_HANDLE_VALUE) {
+                files_.Close(probe);
+                return true;
+            }
+            const DWORD error = FailureCode();
+            if (!wait_.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files_, target_)))
+                return Fail(error);
+        }
+    }
+
+    // When the folder takes no new file: the note overwritten where it lies. Not one step, so only
+    // for a note that could not be saved at all otherwise.
+    bool InPlace() {
+        if (!SetAsideChanged()) return false;
+        if (!report_.SetAside.empty()) {
+            // Moved aside in a folder that takes no new file: nothing is left to write into.
+            if (files_.Move(report_.SetAside, target_, MOVEFILE_WRITE_THROUGH)) report_.SetAside.clear();
+            return Fail(ERROR_ACCESS_DENIED);
+        }
+        DWORD error = WriteInPlace(files_, wait_, target_, buffers_);
+        return error ? Fail(error) : Saved();
+    }
+
+    // The whole file given the note's name where nothing is (a new note, or the other text moved aside).
+    bool PlaceWhole(const std::wstring& whole) {
+        switch (PlaceNew(files_, wait_, whole, target_)) {
+        case Placement::Placed:
+            return Saved();
+        case Placement::Failed: {
+            DWORD error = FailureCode();
+            PutBack();
+            return Fail(error);  // the whole file stays: when the note is missing it is recovered
+        }
+        case Placement::NameTaken:
+            break;
+        }
+        files_.Delete(whole);
+        PutBack();
+        // A file that appeared meanwhile is saved over (or set aside) as any other.
+        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) return true;
+        // Seen by nothing but the name's creation: a link to nothing (Wine shows no other sign).
+        return FollowLink();
+    }
+
+    // Whether target_, which the system shows, is a link that leads nowhere.
+    bool IsDanglingLink() {
+        HANDLE file = files_.Create(target_, FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+        if (file != INVALID_HANDLE_VALUE) {
+            files_.Close(file);
+            return false;
+        }
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+
+    // Saves to where the link at target_ leads; when that cannot be found out, fails rather than
+    // replace the link.
+    bool FollowLink() {
+        std::wstring next;
+        if (!files_.LinkTarget(target_, next) || next.empty()) return Fail(SaveResult::Failed);
+        target_ = ResolvedPath(next);
+        return true;
+    }
+
+    // When the file now at the note's path is not the one last seen, it is renamed aside in its
+    // folder. False (with the reason in the report) when that was needed and failed.
+    bool SetAsideChanged() {
+        if (!lastSeen_ || !report_.SetAside.empty()) return true;
+        const FileStamp now = StampOf(target_);
+        if (!now.Exists || now == *lastSeen_) return true;
+        const SYSTEMTIME time = files_.LocalTime();
+        for (unsigned number = 1; number <= kConflictNames; ++number) {
+            const std::wstring aside = ConflictPathFor(target_, time, number);
+            if (files_.Attributes(aside) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND)
+                continue;
+            if (MoveWaiting(files_, wait_, target_, aside, MOVEFILE_WRITE_THROUGH)) {
+                report_.SetAside = aside;
+                return true;
+            }
+            const DWORD error = FailureCode();
+            if (!NameTaken(error)) return Fail(error);
+        }
+        return Fail(SaveResult::Failed);
+    }
+
+    // After a set-aside whose save then failed: the other text back at the note's path.
+    void PutBack() {
+        if (!report_.SetAside.empty() && files_.Move(report_.SetAside, target_, MOVEFILE_WRITE_THROUGH))
+            report_.SetAside.clear();
+    }
+
+    bool Saved() {
+        RemoveLeftovers(files_, target_);
+        report_.Result = SaveResult::Saved;
+        report_.Stamp = StampOf(target_);
+        return false;
+    }
+    bool Fail(DWORD error) { return Fail(SaveResultFor(error)); }
+    bool Fail(SaveResult result) {
+        report_.Result = result;
+        return false;
+    }
+
+    FileOperations& files_;
+    BriefLockWait wait_;
+    ByteBuffers buffers_;
+    const FileStamp* lastSeen_;
+    std::wstring target_;
+    SaveReport report_;
+};
 }  // namespace
 
 SaveResult SaveResultFor(DWORD error) {
@@ -130,82 +349,13 @@ SaveResult SaveResultFor(DWORD error) {
     }
 }
 
-TemporaryKind TemporaryKindOf(const std::wstring& fileName, const std::wstring& name) {
-    if (name.size() <= fileName.size() + 1 || name.compare(0, fileName.size(), fileName) != 0 ||
-        name[fileName.size()] != L'.')
-        return TemporaryKind::None;
-    TemporaryKind kind;
-    size_t suffix;
-    if (EndsWith(name, kPartSuffix)) {
-        kind = TemporaryKind::Part;
-        suffix = wcslen(kPartSuffix);
-    } else if (EndsWith(name, kWholeSuffix)) {
-        kind = TemporaryKind::Whole;
-        suffix = wcslen(kWholeSuffix);
-    } else {
-        return TemporaryKind::None;
-    }
-    const size_t begin = fileName.size() + 1;
-    if (name.size() <= begin + suffix) return TemporaryKind::None;
-    // The id between the dots: hexadecimal digits and hyphens, as UniqueId makes them.
-    for (size_t i = begin; i < name.size() - suffix; ++i) {
-        wchar_t c = name[i];
-        bool idChar = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f') || c == L'-';
-        if (!idChar) return TemporaryKind::None;
-    }
-    return kind;
+SaveResult SaveWholeFile(const std::wstring& path, ByteBuffers buffers, FileOperations& files) {
+    return Save(files, buffers, nullptr).Run(path).Result;
 }
 
-SaveResult SaveWholeFile(const std::wstring& path, ByteBuffers buffers, FileOperations& files) {
-    if (path.empty()) return SaveResult::Failed;
-    // Through a link to the file it names: the temporary file beside that file, the link untouched.
-    const std::wstring target = ResolvedPath(path);
-    const DWORD attributes = files.Attributes(target);
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists) {
-        DWORD error = FailureCode();
-        if (error != ERROR_FILE_NOT_FOUND) return SaveResultFor(error);
-    } else {
-        if (attributes & FILE_ATTRIBUTE_READONLY) return SaveResult::ReadOnly;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return SaveResult::Failed;
-        // Not replaced under another program that holds it open, whatever it shares (a rename
-        // over it would succeed under Wine); share mode 0 admits no other handle.
-        HANDLE probe = files.Create(target, GENERIC_WRITE, 0, OPEN_EXISTING);
-        if (probe == INVALID_HANDLE_VALUE) return SaveResultFor(FailureCode());
-        files.Close(probe);
-    }
-
-    std::wstring part, whole;
-    HANDLE file = CreateTemporary(files, target, part, whole);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = FailureCode();
-        if (exists && error == ERROR_ACCESS_DENIED) return SaveInPlace(files, target, buffers);
-        return SaveResultFor(error);
-    }
-    // On disk and closed before any rename, so a crash leaves the old note or the whole new one.
-    DWORD error = WriteAndClose(files, file, buffers, false);
-    if (error != 0) {
-        files.Delete(part);
-        return SaveResultFor(error);
-    }
-    if (exists && (attributes & kKeptAttributes)) files.SetAttributes(part, attributes & kKeptAttributes);
-    if (!files.Move(part, whole, MOVEFILE_WRITE_THROUGH)) {
-        error = FailureCode();
-        files.Delete(part);
-        return SaveResultFor(error);
-    }
-    // One rename(2) under Wine, one step on Windows: the note is never missing on the way.
-    if (!files.Move(whole, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = FailureCode();
-        // A new note's only copy stays for RecoverMissingFile; beside an old note it is not needed.
-        if (exists && files.Attributes(target) != INVALID_FILE_ATTRIBUTES) {
-            files.Delete(whole);
-            if (error == ERROR_ACCESS_DENIED) return SaveInPlace(files, target, buffers);
-        }
-        return SaveResultFor(error);
-    }
-    RemoveLeftovers(files, target);
-    return SaveResult::Saved;
+SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const FileStamp& lastSeen,
+                        FileOperations& files) {
+    return Save(files, buffers, &lastSeen).Run(path);
 }
 
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files) {
@@ -221,8 +371,10 @@ bool RecoverMissingFile(const std::wstring& path, FileOperations& files) {
             continue;
         newest = &leftover;
     }
-    // Never over a note that has appeared meanwhile.
-    return newest && files.Move(newest->path, target, MOVEFILE_WRITE_THROUGH);
+    if (!newest) return false;
+    // Never over a note that has appeared meanwhile, nor over a link to nothing.
+    BriefLockWait wait(files);
+    return PlaceNew(files, wait, newest->path, target) == Placement::Placed;
 }
 
 }  // namespace note

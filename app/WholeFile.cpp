@@ -7,21 +7,49 @@
 
 namespace note {
 
-FileContent ReadFileContent(const std::wstring& path) {
+namespace {
+// Why a file could not be opened for reading.
+ReadStatus StatusFor(DWORD error, const std::wstring& path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ReadStatus::Missing;
+    case ERROR_ACCESS_DENIED: {
+        // A folder refuses a file's open with access denied too.
+        DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
+        bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return folder ? ReadStatus::Unreadable : ReadStatus::NoAccess;
+    }
+    default:
+        return IsHeldElsewhere(error) ? ReadStatus::InUse : ReadStatus::Unreadable;
+    }
+}
+}  // namespace
+
+FileContent ReadFileContent(const std::wstring& path, FileOperations& files) {
     FileContent content;
     if (path.empty()) return content;
-    FileHandle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    BriefLockWait wait(files);
+    HANDLE opened;
+    DWORD error = 0;
+    do {
+        opened = files.Create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+        error = opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    } while (opened == INVALID_HANDLE_VALUE && wait.Again(error));
+    FileHandle file(opened);
     if (!file.Valid()) {
-        DWORD error = GetLastError();
-        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        content.Status = missing ? ReadStatus::Missing : ReadStatus::Unreadable;
+        content.Status = StatusFor(error, path);
+        if (content.Status != ReadStatus::Missing) content.Stamp = StampOf(path);
         return content;
     }
+    content.Stamp = StampOfHandle(file.Get());
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
-        static_cast<ULONGLONG>(size.QuadPart) > kLargestReadableFile) {
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
         content.Status = ReadStatus::Unreadable;
+        return content;
+    }
+    if (static_cast<ULONGLONG>(size.QuadPart) > kLargestReadableFile) {
+        content.Status = ReadStatus::TooLarge;
         return content;
     }
     content.Status = ReadStatus::Read;

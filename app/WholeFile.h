@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "app/FileOperations.h"
+#include "app/FileStamp.h"
 #include "app/NoteLimit.h"
 #include "app/SafeSave.h"
 #include "controls/Bytes.h"
 
 namespace note {
 
-// Larger files are not read at all: they count as unreadable.
+// Larger files are not read at all.
 inline constexpr ULONGLONG kLargestReadableFile = kLargestNote;
 
 // Bytes read from a file. They are allocated without throwing: a file too large for the memory
@@ -23,14 +25,20 @@ struct FileBuffer {
 };
 
 // What a read found. A caller that must not overwrite a file it could not read needs more than
-// the bytes: an unreadable file and a missing one both give no bytes.
-enum class ReadStatus { Read, Missing, Unreadable };
+// the bytes: a file that could not be read and a missing one both give no bytes.
+//   TooLarge    over kLargestReadableFile
+//   NoAccess    the system refused to open it (access denied)
+//   InUse       another program held it (a sharing violation outlasting the brief-lock wait)
+//   Unreadable  anything else (a folder, a read error, no memory for its bytes)
+enum class ReadStatus { Read, Missing, TooLarge, NoAccess, InUse, Unreadable };
 struct FileContent {
     ReadStatus Status = ReadStatus::Missing;
     FileBuffer Buffer;
+    FileStamp Stamp;  // the file as read, from the handle it was read through; Exists false when missing
 };
 
-FileContent ReadFileContent(const std::wstring& path);
+// The whole file; a holder that refuses the read for a moment is waited out (BriefLockWait).
+FileContent ReadFileContent(const std::wstring& path, FileOperations& files = SystemFileOperations());
 // The whole file, or the empty buffer when it is missing or cannot be read.
 Bytes ReadWholeFile(const std::wstring& path);
 // One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their

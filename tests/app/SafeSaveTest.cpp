@@ -14,6 +14,7 @@
 #include "app/ResolvedPath.h"
 #include "app/SafeSave.h"
 #include "app/WholeFile.h"
+#include "tests/app/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
 namespace note {
@@ -25,88 +26,7 @@ SaveResult Save(const std::wstring& path, const std::string& content, FileOperat
     return SaveWholeFile(path, {bytes}, files);
 }
 
-// The system's calls, each also written down in order; ids chosen by the test when it gives some.
-class RecordingFiles : public FileOperations {
-public:
-    std::vector<std::wstring> ids;  // the temporary id of each attempt, then the system's
-    std::vector<std::wstring> calls;
-    bool refuseNewFiles = false;  // CREATE_NEW fails as in a folder without the right to create
-
-    HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) override {
-        if (refuseNewFiles && disposition == CREATE_NEW) {
-            Note(L"Create-refused " + path);
-            SetLastError(ERROR_ACCESS_DENIED);
-            return INVALID_HANDLE_VALUE;
-        }
-        HANDLE file = FileOperations::Create(path, access, share, disposition);
-        DWORD error = GetLastError();
-        if (file != INVALID_HANDLE_VALUE) {
-            handles_.push_back({file, path});
-            Note(L"Create " + path);
-        }
-        SetLastError(error);
-        return file;
-    }
-    bool Write(HANDLE file, const void* data, DWORD size) override {
-        return Record(L"Write", file, FileOperations::Write(file, data, size));
-    }
-    bool Flush(HANDLE file) override { return Record(L"Flush", file, FileOperations::Flush(file)); }
-    bool SetEnd(HANDLE file) override { return Record(L"SetEnd", file, FileOperations::SetEnd(file)); }
-    bool Close(HANDLE file) override {
-        std::wstring path = PathOf(file);
-        bool ok = FileOperations::Close(file);
-        DWORD error = GetLastError();
-        Note(L"Close " + path);
-        SetLastError(error);
-        return ok;
-    }
-    bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) override {
-        bool ok = FileOperations::Move(from, to, flags);
-        DWORD error = GetLastError();
-        Note(L"Move " + from + L" -> " + to);
-        SetLastError(error);
-        return ok;
-    }
-    bool SetAttributes(const std::wstring& path, DWORD attributes) override {
-        bool ok = FileOperations::SetAttributes(path, attributes);
-        Note(L"SetAttributes " + path);
-        return ok;
-    }
-    bool Delete(const std::wstring& path) override {
-        bool ok = FileOperations::Delete(path);
-        Note(L"Delete " + path);
-        return ok;
-    }
-    std::wstring UniqueId(unsigned attempt) override {
-        return attempt < ids.size() ? ids[attempt] : FileOperations::UniqueId(attempt);
-    }
-
-    // The index of the first call that is `call`, or -1.
-    int IndexOf(const std::wstring& call) const {
-        for (size_t i = 0; i < calls.size(); ++i)
-            if (calls[i] == call) return static_cast<int>(i);
-        return -1;
-    }
-
-private:
-    struct Open {
-        HANDLE handle;
-        std::wstring path;
-    };
-    std::vector<Open> handles_;
-    void Note(const std::wstring& call) { calls.push_back(call); }
-    std::wstring PathOf(HANDLE file) const {
-        for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)
-            if (it->handle == file) return it->path;
-        return L"?";
-    }
-    bool Record(const wchar_t* what, HANDLE file, bool ok) {
-        DWORD error = GetLastError();
-        Note(std::wstring(what) + L" " + PathOf(file));
-        SetLastError(error);
-        return ok;
-    }
-};
+using test::RecordingFiles;
 
 class SafeSave : public testing::Test {
 protected:

@@ -88,7 +88,7 @@ TEST_F(WholeFile, ReadTellsMissingFromUnreadable) {
     }
 }
 
-TEST_F(WholeFile, AFileOpenForWritingElsewhereIsUnreadableButOneOpenForReadingIsNot) {
+TEST_F(WholeFile, AFileOpenForWritingElsewhereIsInUseButOneOpenForReadingIsNot) {
     Put(path_, "old");
     HANDLE reader = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
@@ -99,16 +99,16 @@ TEST_F(WholeFile, AFileOpenForWritingElsewhereIsUnreadableButOneOpenForReadingIs
     HANDLE writer = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
+    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::InUse);
     CloseHandle(writer);
 
     HANDLE exclusive = CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::Unreadable);
+    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::InUse);
     CloseHandle(exclusive);
 }
 
-TEST_F(WholeFile, AFileOverTheSizeLimitIsUnreadable) {
+TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
     // Sparse on the host's file system: nothing of this size is written.
     HANDLE f = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
@@ -118,7 +118,7 @@ TEST_F(WholeFile, AFileOverTheSizeLimitIsUnreadable) {
     ASSERT_TRUE(SetEndOfFile(f));
     CloseHandle(f);
     FileContent content = ReadFileContent(path_);
-    EXPECT_EQ(content.Status, ReadStatus::Unreadable);
+    EXPECT_EQ(content.Status, ReadStatus::TooLarge);
     EXPECT_EQ(content.Buffer.Size, 0u);
 }
 

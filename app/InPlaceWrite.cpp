@@ -1,0 +1,83 @@
+#include "app/InPlaceWrite.h"
+
+namespace note {
+
+namespace {
+// The last error of a call that failed, never 0 (which would read as success).
+DWORD FailureCode() {
+    DWORD error = GetLastError();
+    return error ? error : ERROR_GEN_FAILURE;
+}
+
+// Whether a file that refused an open with access denied is only on its way out (another program
+// deleting or replacing it, which on Windows refuses every open), not closed to us for good.
+bool BeingReplaced(FileOperations& files, const std::wstring& path) {
+    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE) {
+        files.Close(file);
+        return false;
+    }
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return refused;
+}
+}  // namespace
+
+ULONGLONG LengthOf(ByteBuffers buffers) {
+    ULONGLONG length = 0;
+    for (const Bytes& buffer : buffers) length += buffer.size();
+    return length;
+}
+
+bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLONG from, ULONGLONG to) {
+    ULONGLONG offset = 0;  // where the current buffer begins among all of them
+    for (const Bytes& buffer : buffers) {
+        const ULONGLONG begin = offset, end = offset + buffer.size();
+        offset = end;
+        if (end <= from || begin >= to) continue;
+        const ULONGLONG first = from > begin ? from - begin : 0;
+        const ULONGLONG last = (to < end ? to : end) - begin;
+        if (last - first > MAXDWORD) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        if (!files.Write(file, buffer.data() + first, static_cast<DWORD>(last - first))) return false;
+    }
+    return true;
+}
+
+DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstring& path, ByteBuffers buffers) {
+    HANDLE file;
+    for (;;) {
+        file = files.Create(path, GENERIC_WRITE, 0, OPEN_EXISTING);
+        if (file != INVALID_HANDLE_VALUE) break;
+        const DWORD error = FailureCode();
+        if (!wait.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files, path))) return error;
+    }
+    const ULONGLONG length = LengthOf(buffers);
+    ULONGLONG oldLength = 0;
+    DWORD error = 0;
+    if (!files.SizeOf(file, oldLength)) error = FailureCode();
+    // Growing writes real bytes: a file extended by SetEndOfFile alone may be sparse (it is under
+    // Wine on Linux file systems) and reserve nothing.
+    if (error == 0 && length > oldLength) {
+        if (!files.Seek(file, oldLength) || !WriteRange(files, file, buffers, oldLength, length) ||
+            !files.Flush(file)) {
+            error = FailureCode();
+            // Cut back to the old note, whose bytes are all untouched.
+            if (files.Seek(file, oldLength)) files.SetEnd(file);
+            files.Flush(file);
+        }
+    }
+    if (error == 0) {
+        const ULONGLONG start = length < oldLength ? length : oldLength;
+        if (!files.Seek(file, 0) || !WriteRange(files, file, buffers, 0, start) ||
+            (length < oldLength && !files.SetEnd(file)) || !files.Flush(file))
+            error = FailureCode();
+    }
+    if (!files.Close(file) && error == 0) error = FailureCode();
+    return error;
+}
+
+}  // namespace note

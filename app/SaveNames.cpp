@@ -1,0 +1,67 @@
+#include "app/SaveNames.h"
+
+#include <cwchar>
+
+#include "app/ResolvedPath.h"
+
+namespace note {
+
+namespace {
+const wchar_t kPartSuffix[] = L".part";
+const wchar_t kWholeSuffix[] = L".whole";
+
+bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
+    size_t length = wcslen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+// Decimal digits, at least `width` of them.
+std::wstring Digits(unsigned value, size_t width) {
+    std::wstring text;
+    do {
+        text.insert(text.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value != 0 || text.size() < width);
+    return text;
+}
+}  // namespace
+
+TemporaryKind TemporaryKindOf(const std::wstring& fileName, const std::wstring& name) {
+    if (name.size() <= fileName.size() + 1 || name.compare(0, fileName.size(), fileName) != 0 ||
+        name[fileName.size()] != L'.')
+        return TemporaryKind::None;
+    TemporaryKind kind;
+    size_t suffix;
+    if (EndsWith(name, kPartSuffix)) {
+        kind = TemporaryKind::Part;
+        suffix = wcslen(kPartSuffix);
+    } else if (EndsWith(name, kWholeSuffix)) {
+        kind = TemporaryKind::Whole;
+        suffix = wcslen(kWholeSuffix);
+    } else {
+        return TemporaryKind::None;
+    }
+    const size_t begin = fileName.size() + 1;
+    if (name.size() <= begin + suffix) return TemporaryKind::None;
+    // The id between the dots: hexadecimal digits and hyphens, as UniqueId makes them.
+    for (size_t i = begin; i < name.size() - suffix; ++i) {
+        wchar_t c = name[i];
+        bool idChar = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f') || c == L'-';
+        if (!idChar) return TemporaryKind::None;
+    }
+    return kind;
+}
+
+std::wstring ConflictPathFor(const std::wstring& path, const SYSTEMTIME& time, unsigned number) {
+    const size_t nameBegin = FolderPart(path).size();
+    // The extension is what follows the name's last dot; a name that only starts with a dot has none.
+    size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || dot <= nameBegin) dot = path.size();
+    std::wstring inserted = L" (\u51b2\u7a81 " + Digits(time.wYear, 4) + L"-" + Digits(time.wMonth, 2) + L"-" +
+                            Digits(time.wDay, 2) + L" " + Digits(time.wHour, 2) + L"-" + Digits(time.wMinute, 2) +
+                            L"-" + Digits(time.wSecond, 2);
+    if (number > 1) inserted += L" " + Digits(number, 1);
+    inserted += L")";
+    return path.substr(0, dot) + inserted + path.substr(dot);
+}
+
+}  // namespace note
