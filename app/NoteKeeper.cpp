@@ -37,7 +37,14 @@ SaveFailure FailureOf(SaveResult result) {
     }
 }
 
-UnreadReason UnreadReasonOf(ReadStatus) { return UnreadReason::Other; }
+UnreadReason UnreadReasonOf(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::TooLarge: return UnreadReason::TooLarge;
+    case ReadStatus::NoAccess: return UnreadReason::NoAccess;
+    case ReadStatus::InUse: return UnreadReason::InUse;
+    default: return UnreadReason::Other;
+    }
+}
 
 int Ask(HWND window, const Notice& notice, UINT type) {
     return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
@@ -54,6 +61,7 @@ void NoteKeeper::Load() {
         RecoverMissingFile(path);  // a save cut short before a new note got its name
         FileContent content = ReadFileContent(path);
         status = content.Status;
+        seen_ = content.Stamp;
         text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
     }
     EditBox& box = NoteText();
@@ -114,12 +122,17 @@ NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
     }
     changeSince_ = false;
     const Bytes bytes = TextToBytes(box.Content());
-    const SaveResult result = SaveWholeFile(NoteFilePathW(), {bytes});
+    const std::wstring path = NoteFilePathW();
+    // Never over text this copy has not seen: another writer's is moved aside first.
+    const SaveReport report = SaveOverSeen(path, {bytes}, seen_);
+    const SaveResult result = report.Result;
     if (result == SaveResult::Saved) {
+        seen_ = report.Stamp;
         box.SetModified(false);
         missingAtLoad_ = false;
         warned_ = false;
         retriesLeft_ = 0;
+        if (!report.SetAside.empty() && purpose != Purpose::SessionEnd) Tell(SetAsideNotice(report.SetAside, path));
         return {Outcome::Saved};
     }
     // A read-only note is a deliberate freeze: its save fails without a word.
@@ -129,7 +142,6 @@ NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
 
 bool NoteKeeper::ConfirmClose() {
     HWND window = NoteWindowHandle();
-    KillTimer(window, kSaveTimer);
     closing_ = true;
     for (;;) {
         const Attempt attempt = Save(Purpose::Close);

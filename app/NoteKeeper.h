@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileStamp.h"
 #include "app/SaveNotices.h"
 
 namespace note {
@@ -52,6 +53,8 @@ private:
     bool changeSince_ = false;
     DWORD firstChange_ = 0;
     int retriesLeft_ = 0;
+    // The note file as this copy last read or wrote it: a save finding another file there keeps it.
+    FileStamp seen_;
     std::vector<Notice> pending_;  // told once the note is on screen with nothing over it
 };
 

@@ -4,7 +4,9 @@
 // the session ending under it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/e2e/RunningNote.h"
@@ -150,8 +152,73 @@ TEST_F(CloseBox, CloseWithoutChangesLeavesTheOldFileEvenWhenTheCauseGoesAwayMean
     Answer(box, IDNO);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     EXPECT_EQ(OnDisk(), kOld);
-    EXPECT_EQ(test::NamesIn(std::wstring(scratch_->Root().begin(), scratch_->Root().end())),
+    EXPECT_EQ(test::NamesIn(Widened(scratch_->Root())),
               (std::vector<std::wstring>{L"Note", L"Note\u5185\u5bb9.txt"}));
+}
+
+// The cause as the box tells it, for each cause a person can act on; once it is mended, trying
+// again saves. The small file system's rows need root (the test session mounts it then).
+TEST_F(CloseBox, NamesTheCauseAsThePersonReadsIt) {
+    struct Cause {
+        const char* name;
+        std::wstring reason;
+        bool onSmallFileSystem;
+        std::function<bool()> make;  // after the note is up and typed into
+        std::function<void()> mend;
+    };
+    std::string filler;
+    std::unique_ptr<ReadOnlyMount> readOnly;
+    const Cause causes[] = {
+        {"a full disk", L"磁盘已满。", true,
+         [&] { return !(filler = FillFileSystem(scratch_->Root(), 0)).empty(); },
+         [&] { DeleteFileA(filler.c_str()); }},
+        {"no right to write", L"没有在这个位置写入的权限。", true,
+         [&] {
+             readOnly = std::make_unique<ReadOnlyMount>(SmallFileSystem());
+             return readOnly->Done();
+         },
+         [&] { readOnly.reset(); }},
+        {"held by another program", L"便签文件正被另一个程序使用。", false,
+         [&] {
+             Hold();
+             return held_->Held();
+         },
+         [&] { Release(); }},
+        {"anything else: a folder in the note's place", L"便签文件或它所在的文件夹无法写入。", false,
+         [&] { return DeleteFileA(NotePath().c_str()) && CreateDirectoryA(NotePath().c_str(), nullptr); },
+         [&] { RemoveDirectoryA(NotePath().c_str()); }},
+    };
+    const std::string small = SmallFileSystem();
+    int run = 0;
+    for (const Cause& c : causes) {
+        if (c.onSmallFileSystem && small.empty()) {
+            std::printf("[   SKIP   ] %s: NOTE_TMPFS is not set (the test session mounts it when run as root)\n", c.name);
+            continue;
+        }
+        ++run;
+        scratch_ = c.onSmallFileSystem ? std::make_unique<Scratch>("Note", BuiltNoteExe(), small)
+                                       : std::make_unique<Scratch>();
+        ASSERT_NO_FATAL_FAILURE(StartAndType("typed"));
+        ASSERT_TRUE(c.make()) << c.name;
+        PressKey(VK_ESCAPE);
+        HWND box = WaitForCloseBox(c.name);
+        ASSERT_NE(box, nullptr) << c.name;
+        const std::wstring texts = DialogTexts(box);
+        EXPECT_NE(texts.find(L"原因：" + c.reason), std::wstring::npos) << c.name << ": " << Narrowed(texts);
+        for (const Cause& other : causes) {
+            if (&other == &c) continue;
+            EXPECT_EQ(texts.find(other.reason), std::wstring::npos) << c.name << ": " << other.name;
+        }
+        EXPECT_NE(texts.find(L"文件：" + Widened(NotePath())), std::wstring::npos)
+            << c.name << ": the note's path is not named";
+        c.mend();
+        Answer(box, IDYES);
+        EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << c.name;
+        EXPECT_EQ(OnDisk(), std::string(kOld) + "typed") << c.name;
+        note_.Kill();
+        scratch_.reset();
+    }
+    EXPECT_GE(run, 2);
 }
 
 // A close request while the box is up brings that box forward and opens no other.

@@ -14,6 +14,13 @@
 
 namespace note::e2e {
 
+inline std::wstring Widened(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+    return wide;
+}
+
 inline std::string Narrowed(const std::wstring& text) {
     std::string narrow(text.size() * 2 + 1, '\0');
     int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0],
@@ -109,29 +116,32 @@ inline std::string FillFileSystem(const std::string& dir, ULONGLONG keep) {
     return filler;
 }
 
-// The small file system made read-only for as long as this lives (root only: a remount).
+// The small file system (its mount point) made read-only for as long as this lives: a remount,
+// so root only. Done when a file can no longer be made in it.
 class ReadOnlyMount {
 public:
-    explicit ReadOnlyMount(const std::string& windowsPath) : host_(test::UnixPathOf(Widened(windowsPath))) {
-        done_ = !host_.empty() && test::RunHostShell("mount -o remount,ro '" + host_ + "'");
+    explicit ReadOnlyMount(const std::string& mountPoint) : host_(test::UnixPathOf(Widened(mountPoint))) {
+        if (host_.empty() || !test::RunHostShell("mount -o remount,ro '" + host_ + "'")) return;
+        remounted_ = true;
+        const std::string probe = mountPoint + "\\note-probe";
+        HANDLE f = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (f != INVALID_HANDLE_VALUE) {
+            CloseHandle(f);
+            DeleteFileA(probe.c_str());
+            return;
+        }
+        done_ = true;
     }
-    ~ReadOnlyMount() { Undo(); }
+    ~ReadOnlyMount() {
+        if (remounted_) test::RunHostShell("mount -o remount,rw '" + host_ + "'");
+    }
     ReadOnlyMount(const ReadOnlyMount&) = delete;
     ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
     bool Done() const { return done_; }
-    void Undo() {
-        if (done_) test::RunHostShell("mount -o remount,rw '" + host_ + "'");
-        done_ = false;
-    }
 
 private:
-    static std::wstring Widened(const std::string& text) {
-        std::wstring wide(text.size() + 1, L'\0');
-        int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
-        wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
-        return wide;
-    }
     std::string host_;
+    bool remounted_ = false;
     bool done_ = false;
 };
 
