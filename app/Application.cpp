@@ -226,8 +226,7 @@ void Application::OnDestroyRequest(HWND window) {
     Record* record = Find(window);
     if (!record || !record->destroyPending) return;
     if (AnswersThroughItsPopup(*record)) {
-        // A close already being decided keeps its request; any other waits for the next one.
-        if (!record->closing) record->destroyPending = false;
+        record->destroyPending = false;  // a close being decided under the box decides for itself
         return;
     }
     const bool go = ConfirmClose(window);
@@ -254,23 +253,21 @@ Application::Record* Application::ModalOver(HWND window) {
     return nullptr;
 }
 
-// While a window's own box or dialog is up over it (it is disabled under it), or while its close
-// is being decided, a request to close it only brings that box forward: the work under the box is
-// not done, and a second box would stack on the first.
+// While a window's own box or dialog is up over it (it is disabled under it: a message box, a
+// common dialog, the box of a close being decided), a request to close it only brings that box
+// forward: the work under the box is not done, and a second box would stack on the first.
 bool Application::AnswersThroughItsPopup(const Record& record) {
     HWND hwnd = record.live->Handle();
+    if (IsWindowEnabled(hwnd)) return false;
     HWND popup = OwnedPopupOf(hwnd);
-    if (!record.closing && (IsWindowEnabled(hwnd) || !popup)) return false;
-    if (popup) SetForegroundWindow(popup);
+    if (!popup) return false;
+    SetForegroundWindow(popup);
     return true;
 }
 
 // Raises Closing; false when its handler keeps the window (the user went back to it).
 bool Application::ConfirmClose(HWND window) {
-    Record* record = Find(window);
-    record->closing = true;
     std::optional<bool> go = RaiseEvent(window, window, Event::Closing);
-    record->closing = false;  // the table's records never move
     return !go.has_value() || *go;
 }
 

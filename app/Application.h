@@ -75,7 +75,6 @@ private:
         bool loadedWithParent = false;
         bool destroyPending = false;
         bool modal = false;
-        bool closing = false;  // its Closing handler runs (and may have a box up)
         std::vector<std::pair<HWND, bool>> disabledByModal;  // (window, was enabled)
     };
 
