@@ -291,10 +291,20 @@ struct CloseUnderBox {
     std::unique_ptr<test::HostWindow> elsewhere;  // has the front when the requests come
 } g_underBox;
 
-BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
+bool IsBox(HWND hwnd) {
     char name[16] = "";
     GetClassNameA(hwnd, name, sizeof name);
-    if (IsWindowVisible(hwnd) && lstrcmpA(name, "#32770") == 0) ++*reinterpret_cast<int*>(lp);
+    return IsWindowVisible(hwnd) && lstrcmpA(name, "#32770") == 0;
+}
+
+BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
+    if (IsBox(hwnd)) ++*reinterpret_cast<int*>(lp);
+    return TRUE;
+}
+
+// Every box is answered, so a fault that stacks boxes fails rather than hangs.
+BOOL CALLBACK EndBoxes(HWND hwnd, LPARAM) {
+    if (IsBox(hwnd)) EndDialog(hwnd, IDOK);
     return TRUE;
 }
 
@@ -305,7 +315,12 @@ void CALLBACK LookThenAnswerTheBox(HWND, UINT, UINT_PTR id, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), CountBoxes, reinterpret_cast<LPARAM>(&g_underBox.boxesSeen));
     g_underBox.boxInFront = box && GetActiveWindow() == box;
     g_underBox.elsewhere.reset();
-    EndDialog(box, IDOK);
+    EnumThreadWindows(GetCurrentThreadId(), EndBoxes, 0);
+}
+
+void CALLBACK AnswerEveryBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EnumThreadWindows(GetCurrentThreadId(), EndBoxes, 0);
 }
 
 void CALLBACK RequestCloseUnderTheBox(HWND, UINT, UINT_PTR id, DWORD) {
@@ -314,10 +329,11 @@ void CALLBACK RequestCloseUnderTheBox(HWND, UINT, UINT_PTR id, DWORD) {
     HWND a = app.WindowHandle("A");
     g_underBox.elsewhere = std::make_unique<test::HostWindow>(600, 500, 50, 50);
     g_underBox.elsewhereActive = GetActiveWindow() == g_underBox.elsewhere->Handle();
+    // Set first: a box the requests might stack on top runs its own loop inside them. The posted
+    // destroy request is handled before the look.
+    SetTimer(nullptr, 0, 50, LookThenAnswerTheBox);
     SendMessageA(a, WM_CLOSE, 0, 0);
     app.RequestDestroy("A");
-    // The posted destroy request is handled in the box's loop before the look.
-    SetTimer(nullptr, 0, 50, LookThenAnswerTheBox);
 }
 
 TEST(Application, ACloseRequestWhileAWindowsCloseIsDecidedBringsItsBoxForwardAndTheAnswerDecides) {
@@ -325,8 +341,8 @@ TEST(Application, ACloseRequestWhileAWindowsCloseIsDecidedBringsItsBoxForwardAnd
     g_underBox.answer = false;
     WindowDescription d = Describe("A");
     d.Bindings.push_back({"A", Event::Closing, nullptr, [] {
-                              ++g_underBox.closings;
-                              SetTimer(nullptr, 0, 10, RequestCloseUnderTheBox);
+                              const bool first = ++g_underBox.closings == 1;
+                              SetTimer(nullptr, 0, 10, first ? RequestCloseUnderTheBox : AnswerEveryBox);
                               MessageBoxA(Application::Current().WindowHandle("A"), "deciding", "A", MB_OK);
                               return g_underBox.answer;
                           }});
