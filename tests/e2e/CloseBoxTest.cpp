@@ -111,9 +111,10 @@ TEST_F(CloseBox, EscOnTheBoxGoesBackToTheNoteWithItsTextAndFocus) {
     ASSERT_TRUE(BackInTheNote()) << "focus " << FocusOf(window_) << ", text box " << text_;
     EXPECT_EQ(ActiveOf(window_), window_);
     EXPECT_EQ(WindowText(text_), std::string(kOld) + "typed");
-    // The note takes typing again, and its later close saves all of it.
-    TypeAscii(" more");
+    // The note takes typing again and saves it as before, and its later close goes through.
     Release();
+    TypeAscii(" more");
+    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "typed more"; }, 8000)) << OnDisk();
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     EXPECT_EQ(OnDisk(), std::string(kOld) + "typed more");

@@ -13,7 +13,7 @@
 namespace note::e2e {
 namespace {
 
-const char kOld[] = "old note\r\n";
+const std::string kOld = "old note\r\n";
 const char kOther[] = "written by another program";
 
 // The file the box names as holding the other text, or empty.
@@ -31,11 +31,16 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     const std::string path = scratch_->NotePath();
     ASSERT_NO_FATAL_FAILURE(Start(kOld));
     Chord({VK_CONTROL}, VK_END);
-    TypeAscii("a");
-    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(std::string(kOld) + "a"); }))
-        << "the first autosave did not come";
+    // Two saves of its own: the second finds the file as the first left it, and moves nothing.
+    for (const std::string typed : {"a", "ab"}) {
+        TypeAscii(typed.substr(typed.size() - 1));
+        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(kOld + typed); }))
+            << "the autosave did not come";
+    }
+    EXPECT_EQ(FindBoxes(note_).count, 0);
+    EXPECT_EQ(test::NamesIn(Widened(scratch_->Root())), (std::vector<std::wstring>{L"Note", L"Note\u5185\u5bb9.txt"}));
     ASSERT_TRUE(WriteBytes(path, kOther));
-    TypeAscii("b");
+    TypeAscii("c");
     HWND box = WaitForNoteBox(note_, window_);
     ASSERT_NE(box, nullptr) << "the other program's text was moved without a word";
     const std::wstring texts = DialogTexts(box);
@@ -47,7 +52,7 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     ASSERT_EQ(setAside.compare(0, folder.size(), folder), 0) << Narrowed(setAside);
     EXPECT_NE(setAside.find(L"冲突", folder.size()), std::wstring::npos) << Narrowed(setAside);
     EXPECT_EQ(test::GetFile(setAside), std::optional<std::string>(kOther));
-    EXPECT_EQ(ReadBytes(path), std::optional<std::string>(std::string(kOld) + "ab"));
+    EXPECT_EQ(ReadBytes(path), std::optional<std::string>(kOld + "abc"));
     const std::vector<std::wstring> names = test::NamesIn(Widened(scratch_->Root()));
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Note", setAside.substr(folder.size()), L"Note\u5185\u5bb9.txt"}));
     Answer(box, IDOK);
@@ -55,7 +60,7 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     EXPECT_EQ(WaitForNoteBox(note_, window_, 1000), nullptr) << "told twice";
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(ReadBytes(path), std::optional<std::string>(std::string(kOld) + "ab"));
+    EXPECT_EQ(ReadBytes(path), std::optional<std::string>(kOld + "abc"));
     EXPECT_EQ(test::GetFile(setAside), std::optional<std::string>(kOther));
 }
 
