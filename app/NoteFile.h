@@ -1,7 +1,7 @@
 #pragma once
 // The note's persistence: one file, the program directory immediately followed by 内容.txt, read
 // into the note's text box when the note window is created and written whenever the user's
-// changes are to be kept: after a pause in the typing (and at least every few seconds of it), at
+// changes are to be kept: after a pause in the typing (and at least every ten seconds of it), at
 // a close and at the end of the session. A note nobody changed is never written.
 #include <string>
 

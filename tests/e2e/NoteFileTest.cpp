@@ -189,6 +189,8 @@ TEST_F(NoteFile, AReadOnlyNoteLoadsAndIsNotChanged) {
     Start();
     EXPECT_EQ(WindowText(text_), kOld);
     TypeAscii("x");
+    // Frozen without a word: neither its saves while typing nor its close say anything.
+    EXPECT_EQ(WaitForNoteBox(note_, window_, 4000), nullptr);
     CloseByEsc();
     EXPECT_EQ(OnDisk(), kOld);
     EXPECT_NE(GetFileAttributesA(NotePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
