@@ -88,6 +88,19 @@ bool IsHeldElsewhere(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
 }
 
+bool BeingReplaced(FileOperations& files, const std::wstring& path) {
+    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE) {
+        files.Close(file);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return refused;
+}
+
 bool BriefLockWait::Again(DWORD error, bool accessDeniedMayPass) {
     if (!IsHeldElsewhere(error) && !(accessDeniedMayPass && error == ERROR_ACCESS_DENIED)) return false;
     if (waited_ >= kTotalMs) return false;

@@ -63,5 +63,9 @@ private:
 
 // Whether an error is another program holding the file, not a lasting refusal.
 bool IsHeldElsewhere(DWORD error);
+// Whether a file that refused an open with access denied is only on its way out (another program
+// deleting or replacing it, which on Windows refuses every open), not closed to us for good: an
+// open for its attributes alone, which no share mode refuses, is refused too.
+bool BeingReplaced(FileOperations& files, const std::wstring& path);
 
 }  // namespace note

@@ -8,20 +8,6 @@ DWORD FailureCode() {
     DWORD error = GetLastError();
     return error ? error : ERROR_GEN_FAILURE;
 }
-
-// Whether a file that refused an open with access denied is only on its way out (another program
-// deleting or replacing it, which on Windows refuses every open), not closed to us for good.
-bool BeingReplaced(FileOperations& files, const std::wstring& path) {
-    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               OPEN_EXISTING);
-    if (file != INVALID_HANDLE_VALUE) {
-        files.Close(file);
-        return false;
-    }
-    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
-    SetLastError(ERROR_ACCESS_DENIED);
-    return refused;
-}
 }  // namespace
 
 ULONGLONG LengthOf(ByteBuffers buffers) {
@@ -30,7 +16,8 @@ ULONGLONG LengthOf(ByteBuffers buffers) {
     return length;
 }
 
-bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLONG from, ULONGLONG to) {
+bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLONG from, ULONGLONG to,
+                ULONGLONG* written) {
     ULONGLONG offset = 0;  // where the current buffer begins among all of them
     for (const Bytes& buffer : buffers) {
         const ULONGLONG begin = offset, end = offset + buffer.size();
@@ -43,6 +30,7 @@ bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLO
             return false;
         }
         if (!files.Write(file, buffer.data() + first, static_cast<DWORD>(last - first))) return false;
+        if (written) *written += last - first;
     }
     return true;
 }
@@ -57,24 +45,23 @@ DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstrin
     }
     const ULONGLONG length = LengthOf(buffers);
     ULONGLONG oldLength = 0;
-    DWORD error = 0;
-    if (!files.SizeOf(file, oldLength)) error = FailureCode();
+    DWORD error = files.SizeOf(file, oldLength) ? 0 : FailureCode();
     // Growing writes real bytes: a file extended by SetEndOfFile alone may be sparse (it is under
     // Wine on Linux file systems) and reserve nothing.
-    if (error == 0 && length > oldLength) {
-        if (!files.Seek(file, oldLength) || !WriteRange(files, file, buffers, oldLength, length) ||
-            !files.Flush(file)) {
-            error = FailureCode();
-            // Cut back to the old note, whose bytes are all untouched.
-            if (files.Seek(file, oldLength)) files.SetEnd(file);
-            files.Flush(file);
-        }
-    }
+    if (error == 0 && length > oldLength &&
+        (!files.Seek(file, oldLength) || !WriteRange(files, file, buffers, oldLength, length) || !files.Flush(file)))
+        error = FailureCode();
+    ULONGLONG overwritten = 0;
     if (error == 0) {
         const ULONGLONG start = length < oldLength ? length : oldLength;
-        if (!files.Seek(file, 0) || !WriteRange(files, file, buffers, 0, start) ||
+        if (!files.Seek(file, 0) || !WriteRange(files, file, buffers, 0, start, &overwritten) ||
             (length < oldLength && !files.SetEnd(file)) || !files.Flush(file))
             error = FailureCode();
+    }
+    // Stopped before any old byte was overwritten: cut back to the old note, whole.
+    if (error != 0 && overwritten == 0 && length > oldLength) {
+        if (files.Seek(file, oldLength)) files.SetEnd(file);
+        files.Flush(file);
     }
     if (!files.Close(file) && error == 0) error = FailureCode();
     return error;

@@ -108,17 +108,6 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
     return INVALID_HANDLE_VALUE;
 }
 
-// Whether the file that refused the probe with access denied is only on its way out.
-bool BeingReplaced(FileOperations& files, const std::wstring& path) {
-    HANDLE file = files.Create(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               OPEN_EXISTING);
-    if (file != INVALID_HANDLE_VALUE) {
-        files.Close(file);
-        return false;
-    }
-    return GetLastError() == ERROR_ACCESS_DENIED;
-}
-
 // Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
 // (perhaps a link to nothing, which Wine shows to no other call), or another failure.
 enum class Placement { Placed, NameTaken, Failed };
@@ -212,8 +201,10 @@ private:
         return Saved();
     }
 
-    // No other program has the file open: share mode 0 admits no other handle. A rename over it
-    // would be refused (Windows) or succeed under the other program (Wine, when it shares delete).
+    // No other program has the file open: share mode 0 admits no other handle. A rename over a
+    // file open elsewhere is refused anyway (Wine refuses it whatever the open shares, Windows
+    // unless the open shares delete); this tells it before anything is written, and on Windows
+    // keeps the note from being replaced under a program that shares everything.
     bool Probe() {
         for (;;) {
             HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
@@ -230,12 +221,8 @@ private:
     // When the folder takes no new file: the note overwritten where it lies. Not one step, so only
     // for a note that could not be saved at all otherwise.
     bool InPlace() {
-        if (!SetAsideChanged()) return false;
-        if (!report_.SetAside.empty()) {
-            // Moved aside in a folder that takes no new file: nothing is left to write into.
-            if (files_.Move(report_.SetAside, target_, MOVEFILE_WRITE_THROUGH)) report_.SetAside.clear();
-            return Fail(ERROR_ACCESS_DENIED);
-        }
+        // Another writer's text would have to move to a new name, which this folder does not take.
+        if (report_.SetAside.empty() && ChangedSinceSeen()) return Fail(ERROR_ACCESS_DENIED);
         DWORD error = WriteInPlace(files_, wait_, target_, buffers_);
         return error ? Fail(error) : Saved();
     }
@@ -285,9 +272,7 @@ private:
     // When the file now at the note's path is not the one last seen, it is renamed aside in its
     // folder. False (with the reason in the report) when that was needed and failed.
     bool SetAsideChanged() {
-        if (!lastSeen_ || !report_.SetAside.empty()) return true;
-        const FileStamp now = StampOf(target_);
-        if (!now.Exists || now == *lastSeen_) return true;
+        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return true;
         const SYSTEMTIME time = files_.LocalTime();
         for (unsigned number = 1; number <= kConflictNames; ++number) {
             const std::wstring aside = ConflictPathFor(target_, time, number);
@@ -301,6 +286,13 @@ private:
             if (!NameTaken(error)) return Fail(error);
         }
         return Fail(SaveResult::Failed);
+    }
+
+    // Whether a file is at the note's path that is not the one last seen.
+    bool ChangedSinceSeen() {
+        if (!lastSeen_) return false;
+        const FileStamp now = StampOf(target_);
+        return now.Exists && now != *lastSeen_;
     }
 
     // After a set-aside whose save then failed: the other text back at the note's path.

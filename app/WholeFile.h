@@ -34,7 +34,9 @@ enum class ReadStatus { Read, Missing, TooLarge, NoAccess, InUse, Unreadable };
 struct FileContent {
     ReadStatus Status = ReadStatus::Missing;
     FileBuffer Buffer;
-    FileStamp Stamp;  // the file as read, from the handle it was read through; Exists false when missing
+    // The file as read, from the handle it was read through; of a file that could not be read,
+    // as found there; Exists false when missing.
+    FileStamp Stamp;
 };
 
 // The whole file; a holder that refuses the read for a moment is waited out (BriefLockWait).

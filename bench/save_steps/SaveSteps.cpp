@@ -1,5 +1,6 @@
 // Where the time of a save goes, step by step, in one process: the note's text box content read
-// (GetWindowTextLengthA, GetWindowTextA), the copy into bytes, the whole-file write the note uses,
+// (GetWindowTextLengthA, GetWindowTextA), the copy into bytes, the whole-file write the note uses
+// (and the same with the check that the file is still the one last seen),
 // then the parts of such a write done by hand (write, flush, rename over the file), and the text box's destruction.
 //   save_steps.exe [MB ...]   (default 1 10)
 #include <windows.h>
@@ -70,6 +71,10 @@ void Measure(int megabytes, const std::string& folder) {
     clock.Restart();
     bool written = note::WriteWholeFile(widePath, {bytes});
     Row(written ? "WriteWholeFile" : "WriteWholeFile (FAILED)", clock.ElapsedMs(), mb);
+    const note::FileStamp seen = note::StampOf(widePath);
+    clock.Restart();
+    bool over = note::SaveOverSeen(widePath, {bytes}, seen).Result == note::SaveResult::Saved;
+    Row(over ? "SaveOverSeen, unchanged since seen" : "SaveOverSeen (FAILED)", clock.ElapsedMs(), mb);
 
     std::string temp = path + ".mine";
     clock.Restart();

@@ -19,10 +19,15 @@ public:
     bool refuseNewFiles = false;  // CREATE_NEW fails as in a folder without the right to create
     SYSTEMTIME localTime{};     // LocalTime when its year is set, else the system's
     std::wstring linkTarget;    // what LinkTarget reads from any link, when set (as Windows would)
+    std::wstring reparsePoint;  // a path whose Attributes show a reparse point (Windows shows a link so)
 
     // The next `times` calls whose record starts with `call` fail with `error` (and are recorded
-    // with " refused" after them).
-    void Refuse(const std::wstring& call, DWORD error, int times = 1 << 30) { faults_.push_back({call, error, times}); }
+    // with " refused" after them). Opens are named by kind: "CreateNew ", "OpenWrite ", "OpenRead "
+    // or "OpenAttributes " and the path; other calls as they are recorded.
+    // The first `after` such calls go through.
+    void Refuse(const std::wstring& call, DWORD error, int times = 1 << 30, int after = 0) {
+        faults_.push_back({call, error, times, after});
+    }
 
     // Where each write began in its file, and how long it was.
     struct WriteAt {
@@ -33,7 +38,12 @@ public:
     std::vector<WriteAt> writes;
 
     HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) override {
-        const std::wstring call = std::wstring(disposition == CREATE_NEW ? L"CreateNew " : L"Create ") + path;
+        // Faults name the kind of open: a new file, or an open to write, to read, or for attributes only.
+        const wchar_t* kind = disposition == CREATE_NEW         ? L"CreateNew "
+                              : (access & GENERIC_WRITE) != 0 ? L"OpenWrite "
+                              : (access & GENERIC_READ) != 0  ? L"OpenRead "
+                                                              : L"OpenAttributes ";
+        const std::wstring call = kind + path;
         if (refuseNewFiles && disposition == CREATE_NEW) {
             Note(L"Create-refused " + path);
             SetLastError(ERROR_ACCESS_DENIED);
@@ -93,6 +103,10 @@ public:
         SetLastError(error);
         return ok;
     }
+    DWORD Attributes(const std::wstring& path) override {
+        if (!reparsePoint.empty() && path == reparsePoint) return FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE;
+        return FileOperations::Attributes(path);
+    }
     bool SetAttributes(const std::wstring& path, DWORD attributes) override {
         bool ok = FileOperations::SetAttributes(path, attributes);
         Note(L"SetAttributes " + path);
@@ -146,6 +160,7 @@ private:
         std::wstring call;
         DWORD error;
         int times;
+        int after;
     };
     std::vector<Open> handles_;
     std::vector<Fault> faults_;
@@ -154,6 +169,10 @@ private:
     bool Refused(const std::wstring& call) {
         for (Fault& fault : faults_) {
             if (fault.times <= 0 || call.compare(0, fault.call.size(), fault.call) != 0) continue;
+            if (fault.after > 0) {
+                --fault.after;
+                continue;
+            }
             --fault.times;
             Note(call + L" refused");
             SetLastError(fault.error);

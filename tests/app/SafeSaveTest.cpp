@@ -1,12 +1,10 @@
 // The note's save on real files: the order of its calls, temporary names that are taken already,
-// links, recovery of a save cut short, two writers at once, and a folder that takes no new file.
+// links, recovery of a save cut short, and a folder that takes no new file.
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,39 +205,6 @@ TEST_F(SafeSave, ANoteThatIsThereOrALinkedTemporaryFileIsNeverReplacedAtStartUp)
     EXPECT_FALSE(RecoverMissingFile(note));
     EXPECT_EQ(GetFileAttributesW(note.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Content(elsewhere), "elsewhere");
-}
-
-TEST_F(SafeSave, TwoWritersAtOnceNeverLeaveTheNoteMissingOrCut) {
-    const std::string first(64 * 1024, 'a'), second(48 * 1024, 'b'), old = "old";
-    Put(note_, old);
-    std::atomic<bool> stop{false};
-    std::atomic<int> missing{0}, cut{0}, reads{0}, saved{0};
-    auto writer = [&](const std::string& content) {
-        const Bytes bytes = B(content);
-        for (int round = 0; round < 150; ++round)
-            if (SaveWholeFile(note_, {bytes}) == SaveResult::Saved) ++saved;
-    };
-    std::thread reader([&] {
-        while (!stop) {
-            // A writer's own open of the note refuses sharing for a moment: only a missing file counts.
-            std::optional<std::string> now = test::GetFile(note_);
-            DWORD error = GetLastError();
-            ++reads;
-            if (!now && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) ++missing;
-            else if (now && *now != first && *now != second && *now != old) ++cut;
-        }
-    });
-    std::thread a(writer, first), b(writer, second);
-    a.join();
-    b.join();
-    stop = true;
-    reader.join();
-    EXPECT_EQ(missing.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_EQ(cut.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_GT(saved.load(), 0);
-    // One last save sweeps whatever the other writer's failed attempts left.
-    ASSERT_EQ(Save(note_, "last"), SaveResult::Saved);
-    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
 }
 
 TEST_F(SafeSave, AFolderThatTakesNoNewFileGetsTheNoteWrittenInPlace) {

@@ -210,6 +210,33 @@ TEST_F(SaveOverSeen, WhenTheOtherTextCannotBeMovedAsideNothingIsSaved) {
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"}) << "no conflict file, no temporary file";
 }
 
+TEST_F(SaveOverSeen, InAFolderThatTakesNoNewFileAnotherWritersTextStaysForAnOrdinaryUser) {
+    Put(note_, "seen");
+    const FileStamp seen = StampOf(note_);
+    Put(note_, "theirs, not to be lost");
+    const std::string host = test::UnixPathOf(dir_.Path());
+    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the folder's write permission";
+    ASSERT_TRUE(test::RunHostShell("chmod a-w '" + host + "'"));
+    const std::wstring probe = dir_.Path() + L"\\probe.txt";
+    HANDLE f = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+        CloseHandle(f);
+        DeleteFileW(probe.c_str());
+        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
+    }
+    const Bytes ours = B("ours");
+    SaveReport report = note::SaveOverSeen(note_, {ours}, seen);
+    EXPECT_EQ(report.Result, SaveResult::NoAccess);
+    EXPECT_TRUE(report.SetAside.empty());
+    EXPECT_EQ(Content(note_), "theirs, not to be lost");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+    // The same note, unchanged since it was seen, is written where it lies.
+    report = note::SaveOverSeen(note_, {ours}, StampOf(note_));
+    EXPECT_EQ(report.Result, SaveResult::Saved);
+    EXPECT_EQ(Content(note_), "ours");
+    EXPECT_EQ(report.Stamp, StampOf(note_));
+}
+
 TEST_F(SaveOverSeen, ConflictFilesAreLeftAloneByLaterSavesAndByRecovery) {
     Put(note_, "seen");
     const FileStamp seen = StampOf(note_);

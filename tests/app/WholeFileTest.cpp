@@ -104,8 +104,24 @@ TEST_F(WholeFile, AFileOpenForWritingElsewhereIsInUseButOneOpenForReadingIsNot) 
 
     HANDLE exclusive = CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadFileContent(path_).Status, ReadStatus::InUse);
+    FileContent held = ReadFileContent(path_);
+    EXPECT_EQ(held.Status, ReadStatus::InUse);
+    EXPECT_TRUE(held.Stamp.Exists);
+    EXPECT_EQ(held.Stamp.Size, 3u);
     CloseHandle(exclusive);
+}
+
+TEST_F(WholeFile, AFileWithoutTheRightToReadItIsNoAccessForAnOrdinaryUser) {
+    Put(path_, "secret");
+    const std::string host = test::UnixPathOf(path_);
+    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the file's read permission";
+    ASSERT_TRUE(test::RunHostShell("chmod 000 '" + host + "'"));
+    if (test::GetFile(path_))
+        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
+    FileContent content = ReadFileContent(path_);
+    EXPECT_EQ(content.Status, ReadStatus::NoAccess);
+    EXPECT_EQ(content.Buffer.Size, 0u);
+    EXPECT_TRUE(content.Stamp.Exists);
 }
 
 TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
@@ -120,6 +136,9 @@ TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
     FileContent content = ReadFileContent(path_);
     EXPECT_EQ(content.Status, ReadStatus::TooLarge);
     EXPECT_EQ(content.Buffer.Size, 0u);
+    // Not read, but stamped: a later save can tell whether it is still this file.
+    EXPECT_TRUE(content.Stamp.Exists);
+    EXPECT_EQ(content.Stamp.Size, (64ull << 20) + 1);
 }
 
 TEST_F(WholeFile, AShortReadGivesOnlyTheBytesThatArrived) {

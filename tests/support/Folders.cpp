@@ -138,6 +138,21 @@ bool MakeHostSymlink(const std::wstring& target, const std::wstring& link) {
     return !from.empty() && !to.empty() && RunHostShell("ln -s " + Quoted(from) + " " + Quoted(to));
 }
 
+std::optional<std::string> HostLinkText(const std::wstring& link) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring answer = std::wstring(temp) + L"note-readlink-" + std::to_wstring(GetCurrentProcessId());
+    DeleteFileW(answer.c_str());
+    const std::string host = UnixPathOf(link), hostAnswer = UnixPathOf(answer);
+    if (host.empty() || hostAnswer.empty()) return std::nullopt;
+    if (!RunHostShell("readlink " + Quoted(host) + " > " + Quoted(hostAnswer) + " || rm -f " + Quoted(hostAnswer)))
+        return std::nullopt;
+    std::optional<std::string> text = GetFile(answer);
+    DeleteFileW(answer.c_str());
+    if (text && !text->empty() && text->back() == '\n') text->pop_back();
+    return text;
+}
+
 ScratchFolder::ScratchFolder(const std::wstring& parent) {
     static int counter = 0;
     std::wstring base = parent;

@@ -25,6 +25,8 @@ std::string UnixPathOf(const std::wstring& path);
 bool RunHostShell(const std::string& command, unsigned timeoutMs = 10000);
 // A symbolic link at `link` to `target`, made by the host (Wine 8's CreateSymbolicLinkW makes none).
 bool MakeHostSymlink(const std::wstring& target, const std::wstring& link);
+// What the host's readlink says of `link` (the host path it names); nothing when it is no link.
+std::optional<std::string> HostLinkText(const std::wstring& link);
 bool RunningUnderWine();
 
 // A fresh folder under the temporary directory, removed with everything in it (links included,
