@@ -225,10 +225,19 @@ void Application::DestroyNow(Record& record) {
 void Application::OnDestroyRequest(HWND window) {
     Record* record = Find(window);
     if (!record || !record->destroyPending) return;
-    RaiseEvent(window, window, Event::Closing);
+    if (AnswersThroughItsPopup(*record)) {
+        record->destroyPending = false;  // a close being decided under the box decides for itself
+        return;
+    }
+    const bool go = ConfirmClose(window);
     // The handler may have run a modal box, in which anything could have happened to the window.
     record = Find(window);
-    if (record && record->destroyPending) DestroyNow(*record);
+    if (!record) return;
+    if (!go) {
+        record->destroyPending = false;
+        return;
+    }
+    DestroyNow(*record);
 }
 
 // The modal window to bring forward when a window that a modal load disabled is asked to close.
@@ -244,6 +253,24 @@ Application::Record* Application::ModalOver(HWND window) {
     return nullptr;
 }
 
+// While a window's own box or dialog is up over it (it is disabled under it: a message box, a
+// common dialog, the box of a close being decided), a request to close it only brings that box
+// forward: the work under the box is not done, and a second box would stack on the first.
+bool Application::AnswersThroughItsPopup(const Record& record) {
+    HWND hwnd = record.live->Handle();
+    if (IsWindowEnabled(hwnd)) return false;
+    HWND popup = OwnedPopupOf(hwnd);
+    if (!popup) return false;
+    SetForegroundWindow(popup);
+    return true;
+}
+
+// Raises Closing; false when its handler keeps the window (the user went back to it).
+bool Application::ConfirmClose(HWND window) {
+    std::optional<bool> go = RaiseEvent(window, window, Event::Closing);
+    return !go.has_value() || *go;
+}
+
 void Application::OnCloseRequest(HWND window) {
     Record* record = Find(window);
     if (!record) return;
@@ -253,12 +280,17 @@ void Application::OnCloseRequest(HWND window) {
         SetForegroundWindow(modal->live->Handle());
         return;
     }
+    if (AnswersThroughItsPopup(*record)) return;
     std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
     bool isStartWindow = record == &table_.front();
     if (canClose.has_value() && !*canClose && !isStartWindow) return;
-    RaiseEvent(window, window, Event::Closing);
+    const bool go = ConfirmClose(window);
     record = Find(window);
     if (!record) return;
+    if (!go) {
+        record->destroyPending = false;  // a request made under its box was answered by the box
+        return;
+    }
     ReEnable(*record);
     DestroyWindow(window);
 }

@@ -83,6 +83,8 @@ private:
     Control& FindLoadedControl(const std::string& window, const std::string& control);
     bool AnyAlive() const;
     Record* ModalOver(HWND window);
+    bool AnswersThroughItsPopup(const Record& record);
+    bool ConfirmClose(HWND window);
     bool PreTranslate(const MSG& msg);
     std::optional<HWND> OwnerFor(const Record& record, HWND parent, bool modal) const;
     void DisableOthersFor(Record& modal);

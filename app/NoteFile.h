@@ -1,8 +1,8 @@
 #pragma once
 // The note's persistence: one file, the program directory immediately followed by 内容.txt, read
 // into the note's text box when the note window is created and written whenever the user's
-// changes are to be kept: about two seconds after the last change, at a close and at the end of
-// the session. A note nobody changed is never written.
+// changes are to be kept: after a pause in the typing (and at least every ten seconds of it), at
+// a close and at the end of the session. A note nobody changed is never written.
 #include <string>
 
 #include "app/SingleInstance.h"
@@ -24,15 +24,11 @@ std::wstring NoteFilePathW();
 // copy has been asked to bring its note forward.
 bool ClaimNote(SingleInstance& instance);
 
-// Handlers of the note window.
-void LoadNote();                 // Created: fill the text box from the note file
-void SaveNoteAtClose();          // Closing (a close by the user): a failed save asks Retry or Cancel
-void SaveNote();                 // Destroying and the end of the session: a silent save
-void NoteChanged();              // the text box changed: the autosave waits for a pause
-
-// Why a changed note could not be saved.
-enum class SaveFailure { DiskFull, NoAccess, InUse, Other };
-// The reason as the user reads it (Chinese, one sentence).
-std::wstring SaveFailureReason(SaveFailure failure);
+// Handlers of the note window (app/NoteKeeper.h does the work).
+void LoadNote();             // Created: fill the text box from the note file
+bool SaveNoteAtClose();      // Closing (a close by the user): a failed save asks; false keeps the note
+void SaveNote();             // Destroying: a silent save
+void SaveNoteAtSessionEnd(); // the end of the session: a silent save of a changed note
+void NoteChanged();          // the text box changed: the autosave waits for a pause
 
 }  // namespace note

@@ -68,6 +68,12 @@ void EditBox::SetModified(bool modified) { SendMessageA(hwnd_, EM_SETMODIFY, mod
 
 size_t EditBox::Limit() const { return static_cast<size_t>(SendMessageA(hwnd_, EM_GETLIMITTEXT, 0, 0)); }
 
+void EditBox::SetReadOnly(bool readOnly) {
+    if (readOnly) settings_.InputMode = 1;
+    else if (settings_.InputMode == 1) settings_.InputMode = 0;
+    SendMessageA(hwnd_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
 void EditBox::SetTextColor(COLORREF color) {
     settings_.TextColor = color;
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -43,6 +43,8 @@ public:
     void SetModified(bool modified);
     // The most characters the control lets the user bring in.
     size_t Limit() const;
+    // Takes no typing, pasting or cutting while read-only; its colours stay its own.
+    void SetReadOnly(bool readOnly);
 
     COLORREF TextColor() const { return settings_.TextColor; }
     void SetTextColor(COLORREF color);

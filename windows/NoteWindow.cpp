@@ -96,9 +96,9 @@ WindowDescription NoteWindowDescription() {
     };
     d.Bindings = {
         {kNoteWindow, Event::Created, LoadNote},
-        {kNoteWindow, Event::Closing, SaveNoteAtClose},
+        {kNoteWindow, Event::Closing, nullptr, SaveNoteAtClose},
         {kNoteWindow, Event::Destroying, SaveNote},
-        {kNoteWindow, Event::SessionEnding, SaveNote},
+        {kNoteWindow, Event::SessionEnding, SaveNoteAtSessionEnd},
         {kNoteText, Event::Changed, NoteChanged},
         {kColorButton, Event::Click, OpenColorWindow},
         {kFontButton, Event::Click, ChooseNoteFont},

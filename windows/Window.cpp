@@ -33,6 +33,26 @@ Event ToEvent(ControlEvent event) {
 
 int CenteredOrigin(int screenSize, int windowSize) { return (screenSize - windowSize) / 2; }
 
+namespace {
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPopup(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<PopupSearch*>(lParam);
+    if (hwnd == search->owner || GetWindow(hwnd, GW_OWNER) != search->owner || !IsWindowVisible(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND OwnedPopupOf(HWND owner) {
+    PopupSearch search{owner, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), MatchPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 DWORD WindowStyle(const WindowSettings& s) {
     if (s.Border == BorderStyle::None) return WS_POPUP | WS_CLIPCHILDREN;
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;

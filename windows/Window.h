@@ -31,6 +31,8 @@ protected:
 
 // Top-left coordinate of a window centred on a screen, truncated toward zero as the design asks.
 int CenteredOrigin(int screenSize, int windowSize);
+// A visible window that `owner` owns directly (a message box or a common dialog over it), or null.
+HWND OwnedPopupOf(HWND owner);
 DWORD WindowStyle(const WindowSettings& settings);
 DWORD WindowExStyle(const WindowSettings& settings);
 

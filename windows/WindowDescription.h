@@ -63,6 +63,7 @@ struct ControlDescription {
 
 // Closing: a close by the user (a close request it agreed to, or RequestDestroy) is about to
 // destroy the window, which is still whole and on screen; not raised at the end of the session.
+// Bound as a query, its answer false keeps the window open.
 enum class Event { Created, CanClose, Closing, Destroying, Moved, Resized, SessionEnding, Click, GotFocus, LostFocus, Changed };
 
 struct EventBinding {

@@ -5,6 +5,7 @@
 
 #include "tests/support/HostWindow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,98 @@ TEST(Application, ACloseRequestUnderAModalWindowBringsItForwardAndDoesNothingEls
     EXPECT_EQ(app.WindowHandle("First"), nullptr) << "with the modal window gone it closes as usual";
     EXPECT_TRUE(g_underModal.canCloseAsked);
     EXPECT_EQ(destroyings, 1);
+}
+
+}  // namespace
+}  // namespace note
+
+namespace note {
+namespace {
+
+// A close being decided, its box up: what close and destroy requests under it did, seen from
+// inside the box's own loop.
+struct CloseUnderBox {
+    int closings = 0;
+    int boxesSeen = 0;
+    bool boxInFront = false;
+    bool elsewhereActive = false;
+    bool answer = false;  // what the next Closing answers
+    std::unique_ptr<test::HostWindow> elsewhere;  // has the front when the requests come
+} g_underBox;
+
+bool IsBox(HWND hwnd) {
+    char name[16] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return IsWindowVisible(hwnd) && lstrcmpA(name, "#32770") == 0;
+}
+
+BOOL CALLBACK CountBoxes(HWND hwnd, LPARAM lp) {
+    if (IsBox(hwnd)) ++*reinterpret_cast<int*>(lp);
+    return TRUE;
+}
+
+// Every box is answered, so a fault that stacks boxes fails rather than hangs.
+BOOL CALLBACK EndBoxes(HWND hwnd, LPARAM) {
+    if (IsBox(hwnd)) EndDialog(hwnd, IDOK);
+    return TRUE;
+}
+
+void CALLBACK LookThenAnswerTheBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND box = OwnedPopupOf(Application::Current().WindowHandle("A"));
+    g_underBox.boxesSeen = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountBoxes, reinterpret_cast<LPARAM>(&g_underBox.boxesSeen));
+    g_underBox.boxInFront = box && GetActiveWindow() == box;
+    g_underBox.elsewhere.reset();
+    EnumThreadWindows(GetCurrentThreadId(), EndBoxes, 0);
+}
+
+void CALLBACK AnswerEveryBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EnumThreadWindows(GetCurrentThreadId(), EndBoxes, 0);
+}
+
+void CALLBACK RequestCloseUnderTheBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Application& app = Application::Current();
+    HWND a = app.WindowHandle("A");
+    g_underBox.elsewhere = std::make_unique<test::HostWindow>(600, 500, 50, 50);
+    g_underBox.elsewhereActive = GetActiveWindow() == g_underBox.elsewhere->Handle();
+    // Set first: a box the requests might stack on top runs its own loop inside them. The posted
+    // destroy request is handled before the look.
+    SetTimer(nullptr, 0, 50, LookThenAnswerTheBox);
+    SendMessageA(a, WM_CLOSE, 0, 0);
+    app.RequestDestroy("A");
+}
+
+TEST(Application, ACloseRequestWhileAWindowsCloseIsDecidedBringsItsBoxForwardAndTheAnswerDecides) {
+    g_underBox.closings = 0;
+    g_underBox.answer = false;
+    WindowDescription d = Describe("A");
+    d.Bindings.push_back({"A", Event::Closing, nullptr, [] {
+                              const bool first = ++g_underBox.closings == 1;
+                              SetTimer(nullptr, 0, 10, first ? RequestCloseUnderTheBox : AnswerEveryBox);
+                              MessageBoxA(Application::Current().WindowHandle("A"), "deciding", "A", MB_OK);
+                              return g_underBox.answer;
+                          }});
+    Application app({d});
+    app.StartUp();
+    ASSERT_TRUE(app.LoadWindow("A"));
+    HWND a = app.WindowHandle("A");
+    SendMessageA(a, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_underBox.closings, 1) << "a request under the box asked again";
+    EXPECT_EQ(g_underBox.boxesSeen, 1);
+    ASSERT_TRUE(g_underBox.elsewhereActive);
+    EXPECT_TRUE(g_underBox.boxInFront) << "the box did not come forward";
+    EXPECT_EQ(app.WindowHandle("A"), a) << "the start window stays when its Closing answers false";
+    // Neither the request under the box nor one left over destroys it later.
+    DWORD until = GetTickCount() + 100;
+    PumpUntil([&] { return GetTickCount() > until; });
+    EXPECT_EQ(app.WindowHandle("A"), a);
+    g_underBox.answer = true;
+    app.RequestDestroy("A");
+    ASSERT_TRUE(PumpUntil([&] { return app.WindowHandle("A") == nullptr; }));
+    EXPECT_EQ(g_underBox.closings, 2);
 }
 
 }  // namespace

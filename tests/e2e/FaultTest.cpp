@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "tests/e2e/SaveBoxes.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
@@ -153,9 +154,20 @@ TEST(Fault, AFiveGigabyteSparseNoteStartsEmptyAndIsLeftAlone) {
                     (static_cast<unsigned long long>(high) << 32) | low);
     }
     ASSERT_EQ(SizeOf(scratch.NotePath()), std::optional<ULONGLONG>(kSize));
-    std::string shown = "<not read>";
-    EXPECT_EQ(RunAndCloseByEsc(scratch, &shown), std::optional<DWORD>(0));
-    EXPECT_EQ(shown, "") << "a note too large to read starts empty";
+    // The note says it did not read its file, starts empty and closes by Esc once that is read.
+    Process note;
+    ASSERT_TRUE(note.Start(scratch.Exe()));
+    HWND window = note.WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    HWND box = WaitForNoteBox(note, window);
+    ASSERT_NE(box, nullptr) << "the note did not say its file was too large";
+    EXPECT_NE(DialogTexts(box).find(L"文件大于 64 MiB。"), std::wstring::npos) << Narrowed(DialogTexts(box));
+    Answer(box, IDOK);
+    HWND text = FindWindowExA(window, nullptr, "Edit", nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == text; }));
+    EXPECT_EQ(WindowText(text), "") << "a note too large to read starts empty";
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note.WaitExit(), std::optional<DWORD>(0));
     EXPECT_EQ(SizeOf(scratch.NotePath()), std::optional<ULONGLONG>(kSize));
     EXPECT_EQ(HeadOf(scratch.NotePath(), 4096), head + std::string(4096 - head.size(), '\0'));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/RunningNote.h"
+#include "tests/e2e/SaveBoxes.h"
 #include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
@@ -48,14 +49,6 @@ std::string LinesNote(size_t bytes) {
     return note;
 }
 
-std::string Narrowed(const std::wstring& text) {
-    std::string narrow(text.size() * 2 + 1, '\0');
-    int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0],
-                                     static_cast<int>(narrow.size()), nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(length > 0 ? length : 0));
-    return narrow;
-}
-
 class NoteFile : public RunningNote {
 protected:
     void CloseByEsc() {
@@ -65,18 +58,18 @@ protected:
     std::string NotePath() const { return scratch_->NotePath(); }
     std::string OnDisk() const { return ReadBytes(NotePath()).value_or("<no note file>"); }
     void PutNote(const std::string& bytes) const { ASSERT_TRUE(WriteBytes(NotePath(), bytes)); }
-    // The box a close shows when the changed note cannot be saved: the note's own, with Retry and
-    // Cancel only, naming the reason. Null when none comes up.
+    // The box a close shows when the changed note cannot be saved: the note's own, asking Yes (save
+    // again), No (close without the changes) or Cancel (back to the note), naming the reason.
+    // Null when none comes up.
     HWND SaveFailedBox(const std::wstring& reason) {
-        HWND box = WaitForMessageBox(note_);
+        HWND box = WaitForNoteBox(note_, window_);
         if (!box) return nullptr;
-        EXPECT_EQ(GetWindow(box, GW_OWNER), window_);
-        EXPECT_NE(GetDlgItem(box, IDRETRY), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
         EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
-        EXPECT_EQ(GetDlgItem(box, IDOK), nullptr);
         const std::wstring texts = DialogTexts(box);
         EXPECT_NE(texts.find(L"便签未能保存"), std::wstring::npos);
-        EXPECT_NE(texts.find(reason), std::wstring::npos) << "the reason is not named: " << Narrowed(texts);
+        EXPECT_NE(texts.find(L"原因：" + reason), std::wstring::npos) << "the reason is not named: " << Narrowed(texts);
         return box;
     }
     bool TemporaryFileLeft() const {
@@ -196,62 +189,11 @@ TEST_F(NoteFile, AReadOnlyNoteLoadsAndIsNotChanged) {
     Start();
     EXPECT_EQ(WindowText(text_), kOld);
     TypeAscii("x");
+    // Frozen without a word: neither its saves while typing nor its close say anything.
+    EXPECT_EQ(WaitForNoteBox(note_, window_, 4000), nullptr);
     CloseByEsc();
     EXPECT_EQ(OnDisk(), kOld);
     EXPECT_NE(GetFileAttributesA(NotePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_FALSE(TemporaryFileLeft());
-}
-
-TEST_F(NoteFile, ANoteHeldOpenAtStartUpIsNeverOverwrittenByTheEmptyBox) {
-    struct Case {
-        const char* name;
-        bool type;
-        bool releaseBeforeClose;
-        std::string saved;
-    };
-    const Case cases[] = {
-        {"nothing typed, released before closing: unchanged", false, true, kOld},
-        {"nothing typed, still held: unchanged", false, false, kOld},
-        {"typed, released before closing: the typed note", true, true, "typed"},
-        {"typed, still held at closing: the save fails, Cancel closes", true, false, kOld},
-    };
-    for (const Case& c : cases) {
-        scratch_ = std::make_unique<Scratch>();
-        PutNote(kOld);
-        HANDLE holder = CreateFileA(NotePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.name;
-        Start();
-        EXPECT_EQ(WindowText(text_), "") << c.name;
-        if (c.type) TypeAscii("typed");
-        if (c.releaseBeforeClose) CloseHandle(holder);
-        if (c.type && !c.releaseBeforeClose) {
-            PressKey(VK_ESCAPE);
-            HWND box = SaveFailedBox(L"另一个程序");
-            ASSERT_NE(box, nullptr) << c.name << ": no box for a save that failed";
-            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-            EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << c.name;
-        } else {
-            CloseByEsc();
-        }
-        if (!c.releaseBeforeClose) CloseHandle(holder);
-        EXPECT_EQ(OnDisk(), c.saved) << c.name;
-        EXPECT_FALSE(TemporaryFileLeft()) << c.name;
-        note_.Kill();
-    }
-}
-
-TEST_F(NoteFile, ANotePathThatIsADirectoryIsLeftAlone) {
-    ASSERT_TRUE(CreateDirectoryA(NotePath().c_str(), nullptr));
-    Start();
-    EXPECT_EQ(WindowText(text_), "");
-    TypeAscii("x");
-    PressKey(VK_ESCAPE);
-    HWND box = SaveFailedBox(L"");
-    ASSERT_NE(box, nullptr);
-    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
-    EXPECT_TRUE(IsDirectory(NotePath()));
-    EXPECT_TRUE(Names(NotePath()).empty());
     EXPECT_FALSE(TemporaryFileLeft());
 }
 
@@ -271,24 +213,44 @@ TEST_F(NoteFile, AProgramDirectoryEndingInA5cTrailByteGivesTheRightNotePath) {
     EXPECT_EQ(Names(scratch_->ProgramDir()), std::vector<std::string>{"note.exe"});
 }
 
-TEST_F(NoteFile, TheEndOfTheSessionSavesTheNoteAndNeverAsksAnything) {
+std::optional<FILETIME> LastWrite(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return data.ftLastWriteTime;
+}
+
+bool SameTime(const std::optional<FILETIME>& a, const std::optional<FILETIME>& b) {
+    if (!a || !b) return !a && !b;
+    return CompareFileTime(&*a, &*b) == 0;
+}
+
+// The end of the session writes a changed note, silently, and nothing else: an untouched note is
+// never written then, whether its file was there or not.
+TEST_F(NoteFile, TheEndOfTheSessionSavesOnlyAChangedNoteAndNeverAsksAnything) {
     struct Case {
         const char* name;
+        bool fileAtStart;
+        bool type;
         bool held;  // held open elsewhere at the end: the save fails
-        std::string saved;
+        std::optional<std::string> onDisk;
     };
     const Case cases[] = {
-        {"the note is saved", false, std::string(kOld) + "session note"},
-        {"a failed save shows no box", true, kOld},
+        {"changed: saved", true, true, false, std::string(kOld) + "session note"},
+        {"changed, the save fails: no box", true, true, true, std::string(kOld)},
+        {"untouched: not written", true, false, false, std::string(kOld)},
+        {"untouched without a file: no file made", false, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
-        PutNote(kOld);
+        if (c.fileAtStart) PutNote(kOld);
+        const std::optional<FILETIME> before = LastWrite(NotePath());
         Start();
         HANDLE holder = c.held ? CreateFileA(NotePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
                                : INVALID_HANDLE_VALUE;
-        Chord({VK_CONTROL}, VK_END);
-        TypeAscii("session note");
+        if (c.type) {
+            Chord({VK_CONTROL}, VK_END);
+            TypeAscii("session note");
+        }
         DWORD_PTR answer = 0;
         ASSERT_TRUE(SendMessageTimeoutA(window_, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << c.name;
         EXPECT_EQ(answer, TRUE) << c.name;
@@ -297,12 +259,25 @@ TEST_F(NoteFile, TheEndOfTheSessionSavesTheNoteAndNeverAsksAnything) {
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         // On disk while the program still runs: the system may end it now without destroying the window.
         EXPECT_TRUE(note_.Running()) << c.name;
-        EXPECT_EQ(OnDisk(), c.saved) << c.name;
+        EXPECT_EQ(ReadBytes(NotePath()), c.onDisk) << c.name;
+        if (!c.type) {
+            EXPECT_TRUE(SameTime(LastWrite(NotePath()), before)) << c.name << ": written";
+        }
         note_.Kill();
     }
 }
 
-TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersRetryWhichSavesOnceThereIsRoom) {
+// With no note file at the start, an untouched note's close leaves an empty one, but never over a
+// file another program made meanwhile.
+TEST_F(NoteFile, AnUntouchedNoteClosedAfterAnotherProgramMadeItsFileLeavesThatFile) {
+    ASSERT_FALSE(FileExists(NotePath()));
+    Start();
+    PutNote("made by another program");
+    CloseByEsc();
+    EXPECT_EQ(OnDisk(), "made by another program");
+}
+
+TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersToSaveAgainWhichSavesOnceThereIsRoom) {
     const char* tmpfs = std::getenv("NOTE_TMPFS");
     if (!tmpfs || !*tmpfs)
         GTEST_SKIP() << "NOTE_TMPFS is not set (scripts/wine-session.sh mounts it when run as root)";
@@ -319,19 +294,19 @@ TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersRetryWhichSavesOnceThe
     Start();
     TypeAscii("x");
     PressKey(VK_ESCAPE);
-    HWND box = SaveFailedBox(L"磁盘已满");
+    HWND box = SaveFailedBox(L"磁盘已满。");
     ASSERT_NE(box, nullptr) << "no box for a save that failed";
     EXPECT_TRUE(note_.Running());
     EXPECT_EQ(ReadBytes(NotePath()), std::optional<std::string>(old));
     EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{"Note", "Note-filler", "Note内容.txt"}));
-    // Retry while the disk is still full: the save fails again and asks again.
-    PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+    // Trying again while the disk is still full: the save fails again and asks again.
+    Answer(box, IDYES);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-    box = SaveFailedBox(L"磁盘已满");
+    box = SaveFailedBox(L"磁盘已满。");
     ASSERT_NE(box, nullptr) << "Retry on a full disk did not ask again";
-    // Room again: Retry saves and the close goes on.
+    // Room again: trying again saves and the close goes on.
     ASSERT_TRUE(DeleteFileA(filler.c_str()));
-    PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+    Answer(box, IDYES);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     EXPECT_EQ(ReadBytes(NotePath()), std::optional<std::string>("x" + old));
     EXPECT_EQ(Names(scratch_->Root()), (std::vector<std::string>{"Note", "Note内容.txt"}));

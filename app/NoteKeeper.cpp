@@ -1,0 +1,206 @@
+#include "app/NoteKeeper.h"
+
+#include "app/Application.h"
+#include "app/AutosaveTiming.h"
+#include "app/NoteFile.h"
+#include "app/ProgramPath.h"
+#include "app/WholeFile.h"
+#include "windows/NoteWindow.h"
+#include "windows/Window.h"
+
+namespace note {
+
+namespace {
+constexpr UINT_PTR kSaveTimer = 1;
+constexpr UINT_PTR kNoticeTimer = 2;
+// How often a notice that had to wait looks again whether the note is free to show it.
+constexpr UINT kNoticeDelayMs = 200;
+
+NoteKeeper g_keeper;
+
+HWND NoteWindowHandle() { return Application::Current().WindowHandle(kNoteWindow); }
+
+// Creates the note file empty if it is still missing; a file made meanwhile is left alone.
+void CreateMissingNote() {
+    HANDLE file = CreateFileW(LongPathForm(NoteFilePathW()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+// What stopped a save, as the user is told it.
+SaveFailure FailureOf(SaveResult result) {
+    switch (result) {
+    case SaveResult::DiskFull: return SaveFailure::DiskFull;
+    case SaveResult::NoAccess: return SaveFailure::NoAccess;
+    case SaveResult::InUse: return SaveFailure::InUse;
+    default: return SaveFailure::Other;
+    }
+}
+
+UnreadReason UnreadReasonOf(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::TooLarge: return UnreadReason::TooLarge;
+    case ReadStatus::NoAccess: return UnreadReason::NoAccess;
+    case ReadStatus::InUse: return UnreadReason::InUse;
+    default: return UnreadReason::Other;
+    }
+}
+
+int Ask(HWND window, const Notice& notice, UINT type) {
+    return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
+}
+}  // namespace
+
+NoteKeeper& TheNoteKeeper() { return g_keeper; }
+
+void NoteKeeper::Load() {
+    std::string text;
+    ReadStatus status;
+    const std::wstring path = NoteFilePathW();
+    {
+        RecoverMissingFile(path);  // a save cut short before a new note got its name
+        FileContent content = ReadFileContent(path);
+        status = content.Status;
+        seen_ = content.Stamp;
+        text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
+    }
+    EditBox& box = NoteText();
+    box.SetContent(text);
+    missingAtLoad_ = status == ReadStatus::Missing;
+    frozen_ = status != ReadStatus::Read && status != ReadStatus::Missing;
+    if (!frozen_) return;
+    // What the user never saw is not replaced: nothing can be typed over it this run.
+    box.SetReadOnly(true);
+    Tell(UnreadNotice(UnreadReasonOf(status), path));
+}
+
+void NoteKeeper::Changed() {
+    // A box nobody changed (a load) starts no wait.
+    if (closing_ || !NoteText().Modified()) return;
+    const DWORD now = GetTickCount();
+    if (!changeSince_) {
+        changeSince_ = true;
+        firstChange_ = now;
+    }
+    retriesLeft_ = kRetries;
+    ScheduleSave(AutosaveWait(now - firstChange_));
+}
+
+void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(NoteWindowHandle(), kSaveTimer, delayMs, OnSaveTimer); }
+
+void CALLBACK NoteKeeper::OnSaveTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    g_keeper.SaveDue();
+}
+
+void NoteKeeper::SaveDue() {
+    // Nothing is saved once a runtime error report has begun, even while its box is up.
+    if (Application::Current().HandlersSuppressed() || closing_) return;
+    const Attempt attempt = Save(Purpose::Typing);
+    if (attempt.result != Outcome::Failed) return;
+    if (retriesLeft_ > 0) {
+        --retriesLeft_;
+        ScheduleSave(kRetryDelayMs);
+    }
+    // Told once; not over a window or box of the note (it is disabled then): at the next failure.
+    HWND window = NoteWindowHandle();
+    if (warned_ || !IsWindowEnabled(window)) return;
+    warned_ = true;
+    Ask(window, TypingFailedNotice(attempt.failure, NoteFilePathW()), MB_OK | MB_ICONWARNING);
+}
+
+NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
+    if (discarded_ || frozen_) return {};
+    EditBox& box = NoteText();
+    if (!box.Modified()) {
+        // Only an orderly close makes the missing note's empty file, never the end of the session.
+        if (purpose == Purpose::Close && missingAtLoad_) {
+            CreateMissingNote();
+            missingAtLoad_ = false;
+        }
+        return {};
+    }
+    changeSince_ = false;
+    const Bytes bytes = TextToBytes(box.Content());
+    const std::wstring path = NoteFilePathW();
+    // Never over text this copy has not seen: another writer's is moved aside first.
+    const SaveReport report = SaveOverSeen(path, {bytes}, seen_);
+    const SaveResult result = report.Result;
+    if (result == SaveResult::Saved) {
+        seen_ = report.Stamp;
+        box.SetModified(false);
+        missingAtLoad_ = false;
+        warned_ = false;
+        retriesLeft_ = 0;
+        if (!report.SetAside.empty() && purpose != Purpose::SessionEnd) Tell(SetAsideNotice(report.SetAside, path));
+        return {Outcome::Saved};
+    }
+    // A read-only note is a deliberate freeze: its save fails without a word.
+    if (result == SaveResult::ReadOnly) return {Outcome::ReadOnly};
+    return {Outcome::Failed, FailureOf(result)};
+}
+
+bool NoteKeeper::ConfirmClose() {
+    HWND window = NoteWindowHandle();
+    closing_ = true;
+    for (;;) {
+        const Attempt attempt = Save(Purpose::Close);
+        if (attempt.result != Outcome::Failed || sessionEnded_) {
+            ShowPending(true);
+            return true;
+        }
+        closeBoxUp_ = true;
+        const int answer =
+            Ask(window, CloseFailedNotice(attempt.failure, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
+        closeBoxUp_ = false;
+        if (sessionEnded_) return true;  // the end of the session saved what it could
+        switch (CloseChoiceFor(answer)) {
+        case CloseChoice::TryAgain: continue;
+        case CloseChoice::CloseWithoutChanges: discarded_ = true; return true;
+        case CloseChoice::BackToNote: break;
+        }
+        // Back to the note: told already, so its saves while typing stay silent until one succeeds.
+        closing_ = false;
+        warned_ = true;
+        retriesLeft_ = kRetries;
+        ScheduleSave(kRetryDelayMs);
+        return false;
+    }
+}
+
+void NoteKeeper::SaveAtDestroy() { Save(Purpose::Close); }
+
+void NoteKeeper::SaveAtSessionEnd() {
+    Save(Purpose::SessionEnd);
+    if (!closeBoxUp_) return;
+    // The close under way ends with the session: its box goes without an answer.
+    sessionEnded_ = true;
+    if (HWND box = OwnedPopupOf(NoteWindowHandle())) EndDialog(box, IDCANCEL);
+}
+
+void NoteKeeper::Tell(Notice notice) {
+    pending_.push_back(std::move(notice));
+    ShowPending(false);
+}
+
+void CALLBACK NoteKeeper::OnNoticeTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    g_keeper.ShowPending(false);
+}
+
+// Each notice once, in order, owned by the note, when the note is on screen with nothing over it.
+void NoteKeeper::ShowPending(bool evenWhileClosing) {
+    HWND window = NoteWindowHandle();
+    while (window && !pending_.empty()) {
+        if (Application::Current().HandlersSuppressed()) return;
+        if ((closing_ && !evenWhileClosing) || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+            SetTimer(window, kNoticeTimer, kNoticeDelayMs, OnNoticeTimer);
+            return;
+        }
+        const Notice notice = pending_.front();
+        pending_.erase(pending_.begin());
+        Ask(window, notice, MB_OK | MB_ICONWARNING);
+    }
+}
+
+}  // namespace note

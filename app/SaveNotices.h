@@ -1,0 +1,38 @@
+#pragma once
+// What the note tells the user about its file, and how it reads the answer to its close-time
+// question: plain functions of a reason and a path, so a test reads the texts as the user will.
+#include <string>
+
+namespace note {
+
+// Why a changed note could not be saved.
+enum class SaveFailure { DiskFull, NoAccess, InUse, Other };
+// The reason as the user reads it (Chinese, one sentence).
+std::wstring SaveFailureReason(SaveFailure failure);
+
+// Why a note file that is there was not read.
+enum class UnreadReason { TooLarge, NoAccess, InUse, Other };
+std::wstring UnreadReasonText(UnreadReason reason);
+
+// The close-time box asks with Yes, No and Cancel, whose texts read the same on Windows and under
+// Wine ("是", "否", "取消"); its text names what each of them does.
+enum class CloseChoice { TryAgain, CloseWithoutChanges, BackToNote };
+// Anything but Yes and No (Cancel, Esc, Alt+F4, the box's own close, a box that could not be
+// shown) goes back to the note: only the one button that says so discards.
+CloseChoice CloseChoiceFor(int answer);
+
+struct Notice {
+    std::wstring caption;
+    std::wstring text;
+};
+// A save at a close failed: try again, close without the latest changes, or go back to the note.
+Notice CloseFailedNotice(SaveFailure failure, const std::wstring& path);
+// A save while typing failed: the text is only in the note until a save succeeds.
+Notice TypingFailedNotice(SaveFailure failure, const std::wstring& path);
+// The note file is there but was not read: this run leaves it alone and the note takes no typing.
+Notice UnreadNotice(UnreadReason reason, const std::wstring& path);
+// Another program changed the file since this note last read or wrote it: its text was moved
+// aside to `setAside` before the note's own text was saved.
+Notice SetAsideNotice(const std::wstring& setAside, const std::wstring& path);
+
+}  // namespace note
