@@ -26,7 +26,7 @@ protected:
     }
     void StartHeld() {
         ASSERT_NO_FATAL_FAILURE(Start(kOld));
-        Chord({VK_CONTROL}, VK_END);
+        CaretToEnd(text_);
         // Held once the note has read it, as a scanner opens a file another program has just used.
         held_ = std::make_unique<HeldFile>(NotePath());
         ASSERT_TRUE(held_->Held());

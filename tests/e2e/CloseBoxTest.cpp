@@ -49,7 +49,7 @@ protected:
     // Starts on the old note and types at its end.
     void StartAndType(const std::string& typed) {
         ASSERT_NO_FATAL_FAILURE(Start(kOld));
-        Chord({VK_CONTROL}, VK_END);
+        CaretToEnd(text_);
         TypeAscii(typed);
     }
     // The close-time box: the note's own, asking Yes, No or Cancel and saying what each does.

@@ -248,7 +248,7 @@ TEST_F(NoteFile, TheEndOfTheSessionSavesOnlyAChangedNoteAndNeverAsksAnything) {
         HANDLE holder = c.held ? CreateFileA(NotePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
                                : INVALID_HANDLE_VALUE;
         if (c.type) {
-            Chord({VK_CONTROL}, VK_END);
+            CaretToEnd(text_);
             TypeAscii("session note");
         }
         DWORD_PTR answer = 0;
@@ -416,7 +416,7 @@ TEST_F(NoteFile, EachWayOfClosingSavesTheNote) {
         scratch_ = std::make_unique<Scratch>();
         PutNote(kOld);
         Start();
-        Chord({VK_CONTROL}, VK_END);
+        CaretToEnd(text_);
         TypeAscii(way.typed);
         way.close(window_);
         EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << way.name;

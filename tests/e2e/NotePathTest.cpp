@@ -119,7 +119,7 @@ TEST_F(NotePath, TheNoteBesideAnyProgramFolderIsLoadedAndSaved) {
         Start();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(WindowText(text_), "old note\r\n");
-        Chord({VK_CONTROL}, VK_END);
+        CaretToEnd(text_);
         TypeAscii("typed");
         CloseByEsc();
         EXPECT_EQ(OnDisk(note_), "old note\r\ntyped");
@@ -164,7 +164,7 @@ TEST_F(NotePath, ALinkedNoteIsSavedThroughToItsFileAndStaysALink) {
     Start();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(WindowText(text_), "linked note\r\n");
-    Chord({VK_CONTROL}, VK_END);
+    CaretToEnd(text_);
     TypeAscii("more");
     CloseByEsc();
     EXPECT_EQ(OnDisk(real), "linked note\r\nmore");

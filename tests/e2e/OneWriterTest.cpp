@@ -137,7 +137,7 @@ TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) 
     ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "old\r\n"));
     const std::optional<ULONGLONG> old = LastWrite(scratch_->NotePath());
     Start();
-    Chord({VK_CONTROL}, VK_END);
+    CaretToEnd(text_);
     TypeAscii("typed in the first");
     // The running copy's own save first: from then on, any write is the second start's.
     ASSERT_TRUE(WaitForWriteAfter(scratch_->NotePath(), old, 10000)) << "the typing was never saved";
@@ -214,7 +214,7 @@ TEST_F(OneWriter, AProgramFolderReachedThroughASymbolicLinkIsTheSameNote) {
 TEST_F(OneWriter, AStartWhileTheNoteClosesOpensTheNoteOnceTheClosingCopyHasLetGo) {
     const std::string note = LinesOfNote(1 << 20);
     Start(note);
-    Chord({VK_CONTROL}, VK_END);
+    CaretToEnd(text_);
     TypeAscii("!");  // a change, so the close has a megabyte to save
     Process second;
     {
@@ -251,7 +251,7 @@ TEST_F(OneWriter, TypingIsOnDiskAfterAPauseAndNothingIsWrittenWhileNothingChange
     // Untouched: no save, however long the note is open.
     Sleep(3000);
     EXPECT_EQ(LastWrite(scratch_->NotePath()), written) << "the untouched note was written";
-    Chord({VK_CONTROL}, VK_END);
+    CaretToEnd(text_);
     TypeAscii(" and typed");
     ASSERT_TRUE(WaitForWriteAfter(scratch_->NotePath(), written, 3000)) << "not on disk three seconds after typing";
     EXPECT_EQ(OnDisk(), "old and typed");

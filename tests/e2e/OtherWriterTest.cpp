@@ -30,7 +30,7 @@ class OtherWriter : public RunningNote {};
 TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     const std::string path = scratch_->NotePath();
     ASSERT_NO_FATAL_FAILURE(Start(kOld));
-    Chord({VK_CONTROL}, VK_END);
+    CaretToEnd(text_);
     // Two saves of its own: the second finds the file as the first left it, and moves nothing.
     for (const std::string typed : {"a", "ab"}) {
         TypeAscii(typed.substr(typed.size() - 1));

@@ -214,6 +214,13 @@ void Chord(std::initializer_list<WORD> modifiers, WORD vk) {
     Sleep(30);
 }
 
+void CaretToEnd(HWND text) {
+    // Set directly rather than by Ctrl+End: where the caret goes is not what these tests judge, and
+    // once, under load, Ctrl+End reached the box as a plain End.
+    const LRESULT length = SendMessageA(text, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(text, EM_SETSEL, static_cast<WPARAM>(length), length);
+}
+
 void TypeAscii(const std::string& text) {
     for (char c : text) {
         SHORT scan = VkKeyScanA(c);

@@ -85,6 +85,8 @@ void PressKey(WORD vk);
 // A key with modifiers held, e.g. Chord({VK_SHIFT}, VK_TAB).
 void Chord(std::initializer_list<WORD> modifiers, WORD vk);
 void TypeAscii(const std::string& text);
+// Puts the caret of a text box after its last character, so what is typed next goes at the end.
+void CaretToEnd(HWND text);
 void TypeUnicode(const std::wstring& text);
 
 // What can be seen.
