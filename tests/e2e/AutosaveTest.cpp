@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/e2e/NoteScreen.h"
-#include "tests/e2e/RunningNote.h"
+#include "tests/e2e/HeldNote.h"
 #include "tests/e2e/SaveBoxes.h"
 #include "tests/e2e/driver/Driver.h"
 
@@ -16,26 +16,14 @@ namespace {
 
 const char kOld[] = "old note\r\n";
 
-class Autosave : public RunningNote {
+class Autosave : public HeldNote {
 protected:
-    std::string NotePath() const { return scratch_->NotePath(); }
-    // Read through the hold while the test holds the file: no other open gets past it.
-    std::string OnDisk() const {
-        if (held_ && held_->Held()) return held_->Content();
-        return ReadBytes(NotePath()).value_or("<no note file>");
-    }
     void StartHeld() {
         ASSERT_NO_FATAL_FAILURE(Start(kOld));
         CaretToEnd(text_);
         // Held once the note has read it, as a scanner opens a file another program has just used.
-        held_ = std::make_unique<HeldFile>(NotePath());
-        ASSERT_TRUE(held_->Held());
+        ASSERT_NO_FATAL_FAILURE(Hold());
     }
-    void Hold() {
-        held_ = std::make_unique<HeldFile>(NotePath());
-        ASSERT_TRUE(held_->Held());
-    }
-    void Release() { held_.reset(); }
     // The warning of a failed save while typing: the note's own box, with one button.
     HWND WaitForWarning(DWORD timeoutMs = 10000) {
         HWND box = WaitForNoteBox(note_, window_, timeoutMs);
@@ -53,7 +41,6 @@ protected:
         Answer(box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(window_); }));
     }
-    std::unique_ptr<HeldFile> held_;
 };
 
 // Keys a second apart never pause two seconds; the bound saves them all the same.

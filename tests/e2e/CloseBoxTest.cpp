@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/RunningNote.h"
+#include "tests/e2e/HeldNote.h"
 #include "tests/e2e/SaveBoxes.h"
 #include "tests/e2e/driver/Driver.h"
 
@@ -32,20 +32,8 @@ const CloseWay kCloseWays[] = {
     {"Alt+F4", [](HWND) { Chord({VK_MENU}, VK_F4); }},
 };
 
-class CloseBox : public RunningNote {
+class CloseBox : public HeldNote {
 protected:
-    std::string NotePath() const { return scratch_->NotePath(); }
-    // Read through the hold while the test holds the file: no other open gets past it.
-    std::string OnDisk() const {
-        if (held_ && held_->Held()) return held_->Content();
-        return ReadBytes(NotePath()).value_or("<no note file>");
-    }
-    void Hold() {
-        held_ = std::make_unique<HeldFile>(NotePath());
-        ASSERT_TRUE(held_->Held());
-    }
-    void Release() { held_.reset(); }
-    std::unique_ptr<HeldFile> held_;
     // Starts on the old note and types at its end.
     void StartAndType(const std::string& typed) {
         ASSERT_NO_FATAL_FAILURE(Start(kOld));
