@@ -12,6 +12,7 @@
 #include "app/ResolvedPath.h"
 #include "app/SafeSave.h"
 #include "app/WholeFile.h"
+#include "tests/app/ReadOnlyFolder.h"
 #include "tests/app/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
@@ -223,16 +224,8 @@ TEST_F(SafeSave, AFolderThatTakesNoNewFileGetsTheNoteWrittenInPlace) {
 
 TEST_F(SafeSave, AReadOnlyFolderWithAWritableNoteStillSavesForAnOrdinaryUser) {
     Put(note_, "old");
-    const std::string host = test::UnixPathOf(dir_.Path());
-    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the folder's write permission";
-    ASSERT_TRUE(test::RunHostShell("chmod a-w '" + host + "'"));
-    const std::wstring probe = dir_.Path() + L"\\probe.txt";
-    HANDLE f = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (f != INVALID_HANDLE_VALUE) {
-        CloseHandle(f);
-        DeleteFileW(probe.c_str());
-        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeFolderWritePermissionOrSkip(dir_.Path()));
+    if (IsSkipped()) return;
     EXPECT_EQ(Save(note_, "new in place"), SaveResult::Saved);
     EXPECT_EQ(Content(note_), "new in place");
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});

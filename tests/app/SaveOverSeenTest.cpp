@@ -10,6 +10,7 @@
 #include "app/FileStamp.h"
 #include "app/SafeSave.h"
 #include "app/WholeFile.h"
+#include "tests/app/ReadOnlyFolder.h"
 #include "tests/app/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
@@ -214,16 +215,8 @@ TEST_F(SaveOverSeen, InAFolderThatTakesNoNewFileAnotherWritersTextStaysForAnOrdi
     Put(note_, "seen");
     const FileStamp seen = StampOf(note_);
     Put(note_, "theirs, not to be lost");
-    const std::string host = test::UnixPathOf(dir_.Path());
-    if (host.empty()) GTEST_SKIP() << "needs Wine's host shell to take the folder's write permission";
-    ASSERT_TRUE(test::RunHostShell("chmod a-w '" + host + "'"));
-    const std::wstring probe = dir_.Path() + L"\\probe.txt";
-    HANDLE f = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (f != INVALID_HANDLE_VALUE) {
-        CloseHandle(f);
-        DeleteFileW(probe.c_str());
-        GTEST_SKIP() << "run as root, who ignores permission bits: ./test runs this test again as an ordinary user";
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeFolderWritePermissionOrSkip(dir_.Path()));
+    if (IsSkipped()) return;
     const Bytes ours = B("ours");
     SaveReport report = note::SaveOverSeen(note_, {ours}, seen);
     EXPECT_EQ(report.Result, SaveResult::NoAccess);

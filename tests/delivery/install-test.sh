@@ -92,7 +92,7 @@ WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t 
 WINEPREFIX="$prefix" wineserver -w
 "$root/run" --install >"$logs/install2.log" 2>&1 || { cat "$logs/install2.log"; fail "a second ./run --install failed"; }
 
-# The entry's Path and Exec as a desktop reads them (the Desktop Entry Specification): a string's
+# The entry's Path and Exec as a desktop reads them (the desktop entry format's rules): a string's
 # escapes first; then Exec's words, a reserved character only inside double quotes with `"`, `$`,
 # backquote and backslash escaped there by a backslash; "%%" a percent sign and no field codes, as
 # the entry opens no files. Prints the folder, then the words, each ending in a zero byte.
