@@ -2,7 +2,8 @@
 
 #include <ole2.h>
 
-#include "controls/WindowCalls.h"
+#include "win/WindowCalls.h"
+#include "win/LongPath.h"
 
 namespace note {
 

@@ -2,6 +2,7 @@
 
 #include "app/ProgramPath.h"
 #include "app/ResolvedPath.h"
+#include "win/LongPath.h"
 
 namespace note {
 

@@ -2,6 +2,7 @@
 
 #include "app/FileHandle.h"
 #include "app/ProgramPath.h"
+#include "win/LongPath.h"
 
 namespace note {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/FileOperations.h"
-#include "controls/Bytes.h"
+#include "win/Bytes.h"
 
 namespace note {
 

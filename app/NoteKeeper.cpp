@@ -7,6 +7,7 @@
 #include "app/WholeFile.h"
 #include "windows/NoteWindow.h"
 #include "windows/Window.h"
+#include "win/LongPath.h"
 
 namespace note {
 

@@ -19,7 +19,7 @@
 #include "app/FileStamp.h"
 #include "app/InPlaceWrite.h"
 #include "app/SaveNames.h"
-#include "controls/Bytes.h"
+#include "win/Bytes.h"
 
 namespace note {
 

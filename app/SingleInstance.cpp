@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ResolvedPath.h"
-#include "controls/WindowCalls.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "controls/BoundWindow.h"
+#include "win/BoundWindow.h"
 
 namespace note {
 

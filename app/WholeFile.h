@@ -10,7 +10,7 @@
 #include "app/FileStamp.h"
 #include "app/NoteLimit.h"
 #include "app/SafeSave.h"
-#include "controls/Bytes.h"
+#include "win/Bytes.h"
 
 namespace note {
 

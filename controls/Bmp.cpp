@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "controls/Colors.h"
+#include "win/Colors.h"
 
 namespace note {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "controls/Bytes.h"
-#include "controls/GdiObject.h"
+#include "win/Bytes.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

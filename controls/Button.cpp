@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "controls/WindowCalls.h"
+#include "controls/ChildWindow.h"
 
 namespace note {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/Control.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {

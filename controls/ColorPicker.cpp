@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "controls/Frame3d.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteWindow.h"
-#include "controls/WindowCalls.h"
+#include "controls/ChildWindow.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "controls/FontSpec.h"
-#include "controls/SystemLibrary.h"
-#include "controls/WindowCalls.h"
+#include "win/SystemLibrary.h"
+#include "controls/ChildWindow.h"
 
 namespace note {
 

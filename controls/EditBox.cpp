@@ -1,7 +1,8 @@
 #include "controls/EditBox.h"
 
-#include "controls/Colors.h"
-#include "controls/WindowCalls.h"
+#include "win/Colors.h"
+#include "controls/ChildWindow.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

@@ -5,7 +5,7 @@
 
 #include "controls/Control.h"
 #include "controls/FontSpec.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {

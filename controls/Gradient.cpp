@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/Colors.h"
+#include "win/Colors.h"
 
 namespace note {
 

@@ -1,7 +1,7 @@
 #include "controls/GroupBox.h"
 
-#include "controls/GdiObject.h"
-#include "controls/WindowCalls.h"
+#include "win/GdiObject.h"
+#include "controls/ChildWindow.h"
 
 
 namespace note {

@@ -4,7 +4,8 @@
 
 #include "controls/Bmp.h"
 #include "controls/Gradient.h"
-#include "controls/WindowCalls.h"
+#include "controls/ChildWindow.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "controls/BoundWindow.h"
-#include "controls/Colors.h"
+#include "win/BoundWindow.h"
+#include "win/Colors.h"
 #include "controls/Control.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "controls/Bytes.h"
-#include "controls/GdiObject.h"
+#include "win/Bytes.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "controls/Bmp.h"
-#include "controls/Colors.h"
+#include "win/Colors.h"
 #include "controls/Frame3d.h"
-#include "controls/SystemLibrary.h"
-#include "controls/WindowCalls.h"
+#include "win/SystemLibrary.h"
+#include "controls/ChildWindow.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

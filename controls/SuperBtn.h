@@ -5,9 +5,9 @@
 #include <string>
 
 #include "controls/SuperBtnLook.h"
-#include "controls/Colors.h"
+#include "win/Colors.h"
 #include "controls/Control.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
 
 namespace note {

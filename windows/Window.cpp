@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "controls/Colors.h"
-#include "controls/GdiObject.h"
-#include "controls/WindowCalls.h"
+#include "win/Colors.h"
+#include "win/GdiObject.h"
+#include "win/WindowCalls.h"
 #include "windows/ControlFactory.h"
 
 namespace note {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/BoundWindow.h"
+#include "win/BoundWindow.h"
 #include "controls/Control.h"
 #include "windows/WindowDescription.h"
 

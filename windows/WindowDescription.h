@@ -9,7 +9,7 @@
 
 #include "controls/Button.h"
 #include "controls/ColorPicker.h"
-#include "controls/Colors.h"
+#include "win/Colors.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"

@@ -2,7 +2,7 @@
 // The fixed table of colours a palette offers, in grid order, with the names its tooltips show.
 #include <windows.h>
 
-#include "controls/Colors.h"  // kTransparentColor, the picker's value for the transparent entry
+#include "win/Colors.h"  // kTransparentColor, the picker's value for the transparent entry
 
 namespace note {
 

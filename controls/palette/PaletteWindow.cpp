@@ -10,8 +10,8 @@
 
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteNavigation.h"
-#include "controls/SystemLibrary.h"
-#include "controls/WindowCalls.h"
+#include "win/SystemLibrary.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

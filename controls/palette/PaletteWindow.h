@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "controls/BoundWindow.h"
-#include "controls/GdiObject.h"
+#include "win/BoundWindow.h"
+#include "win/GdiObject.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteEntry.h"
 #include "controls/palette/PaletteLayout.h"

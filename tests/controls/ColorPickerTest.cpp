@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"

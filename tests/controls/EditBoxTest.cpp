@@ -1,6 +1,6 @@
 #include "controls/EditBox.h"
 
-#include "controls/Colors.h"
+#include "win/Colors.h"
 
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include "controls/ColorPicker.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"
 #include "controls/palette/PaletteColors.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/Control.h"
-#include "controls/WindowCalls.h"
+#include "controls/ChildWindow.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

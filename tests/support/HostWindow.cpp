@@ -1,7 +1,7 @@
 #include "tests/support/HostWindow.h"
 
 #include "controls/Control.h"
-#include "controls/WindowCalls.h"
+#include "win/WindowCalls.h"
 
 namespace note::test {
 

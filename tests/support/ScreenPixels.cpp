@@ -1,6 +1,6 @@
 #include "tests/support/ScreenPixels.h"
 
-#include "controls/GdiObject.h"
+#include "win/GdiObject.h"
 
 namespace note::test {
 

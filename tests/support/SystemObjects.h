@@ -1,7 +1,7 @@
 #pragma once
 // The GDI objects, borrowed window DCs and icons that code linked into this test executable made
 // through the system's own functions and has not freed yet. Seen at the executable's import table,
-// so an object made outside the owners of controls/GdiObject.h is counted too; objects the system
+// so an object made outside the owners of win/GdiObject.h is counted too; objects the system
 // DLLs make for themselves are not.
 #include <string>
 

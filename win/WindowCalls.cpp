@@ -1,14 +1,6 @@
-#include "controls/WindowCalls.h"
+#include "win/WindowCalls.h"
 
 namespace note {
-
-HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, const ControlPlace& place,
-                       void* createParam) {
-    const RECT& r = place.rect;
-    return CreateWindowExA(0, windowClass, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           place.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                           GetModuleHandleA(nullptr), createParam);
-}
 
 bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH background, HCURSOR cursor) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -17,19 +9,6 @@ bool RegisterWindowClass(const char* name, WNDPROC proc, UINT style, HBRUSH back
     const WNDCLASSEXA wc{sizeof(WNDCLASSEXA), style, proc, 0, 0, instance, nullptr, cursor, background, nullptr, name,
                          nullptr};
     return RegisterClassExA(&wc) != 0;
-}
-
-void BorderStyles(int border, DWORD& style, DWORD& exStyle) {
-    style = 0;
-    exStyle = 0;
-    switch (border) {
-    case 1: exStyle = WS_EX_CLIENTEDGE; break;
-    case 2: exStyle = WS_EX_DLGMODALFRAME; break;
-    case 3: exStyle = WS_EX_STATICEDGE; break;
-    case 4: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: style = WS_BORDER; break;
-    default: break;
-    }
 }
 
 void ApplyFrameStyles(HWND hwnd, DWORD addStyle, DWORD addExStyle) {

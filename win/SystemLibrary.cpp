@@ -1,4 +1,4 @@
-#include "controls/SystemLibrary.h"
+#include "win/SystemLibrary.h"
 
 #include <commctrl.h>
 
