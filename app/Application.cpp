@@ -2,8 +2,8 @@
 
 #include <ole2.h>
 
-#include "win/WindowCalls.h"
 #include "win/LongPath.h"
+#include "win/WindowCalls.h"
 
 namespace note {
 

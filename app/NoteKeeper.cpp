@@ -5,9 +5,9 @@
 #include "app/NoteFile.h"
 #include "app/ProgramPath.h"
 #include "app/WholeFile.h"
+#include "win/LongPath.h"
 #include "windows/NoteWindow.h"
 #include "windows/Window.h"
-#include "win/LongPath.h"
 
 namespace note {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "controls/Control.h"
-#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "controls/Frame3d.h"
-#include "win/GdiObject.h"
+#include "controls/ChildWindow.h"
+#include "controls/drawing/Frame3d.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteWindow.h"
-#include "controls/ChildWindow.h"
+#include "win/GdiObject.h"
 #include "win/WindowCalls.h"
 
 namespace note {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/ChildWindow.h"
 #include "controls/FontSpec.h"
 #include "win/SystemLibrary.h"
-#include "controls/ChildWindow.h"
 
 namespace note {
 

@@ -1,7 +1,7 @@
 #include "controls/EditBox.h"
 
-#include "win/Colors.h"
 #include "controls/ChildWindow.h"
+#include "win/Colors.h"
 #include "win/WindowCalls.h"
 
 namespace note {

@@ -5,8 +5,8 @@
 
 #include "controls/Control.h"
 #include "controls/FontSpec.h"
-#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

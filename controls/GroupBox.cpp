@@ -1,7 +1,7 @@
 #include "controls/GroupBox.h"
 
-#include "win/GdiObject.h"
 #include "controls/ChildWindow.h"
+#include "win/GdiObject.h"
 
 
 namespace note {

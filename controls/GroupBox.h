@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "win/Colors.h"
 #include "controls/Control.h"
-#include "win/GdiObject.h"
 #include "controls/StoredFont.h"
+#include "win/Colors.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

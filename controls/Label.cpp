@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/Bmp.h"
-#include "controls/Gradient.h"
 #include "controls/ChildWindow.h"
+#include "controls/drawing/Bmp.h"
+#include "controls/drawing/Gradient.h"
 #include "win/WindowCalls.h"
 
 namespace note {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "controls/Control.h"
+#include "controls/StoredFont.h"
 #include "win/BoundWindow.h"
 #include "win/Colors.h"
-#include "controls/Control.h"
 #include "win/GdiObject.h"
-#include "controls/StoredFont.h"
 
 namespace note {
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "controls/Bmp.h"
-#include "win/Colors.h"
-#include "controls/Frame3d.h"
-#include "win/SystemLibrary.h"
 #include "controls/ChildWindow.h"
+#include "controls/drawing/Bmp.h"
+#include "controls/drawing/Frame3d.h"
+#include "win/Colors.h"
+#include "win/SystemLibrary.h"
 #include "win/WindowCalls.h"
 
 namespace note {

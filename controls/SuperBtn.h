@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "controls/Control.h"
+#include "controls/StoredFont.h"
 #include "controls/SuperBtnLook.h"
 #include "win/Colors.h"
-#include "controls/Control.h"
 #include "win/GdiObject.h"
-#include "controls/StoredFont.h"
 
 namespace note {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "win/BoundWindow.h"
 #include "controls/Control.h"
+#include "win/BoundWindow.h"
 #include "windows/WindowDescription.h"
 
 namespace note {

@@ -9,12 +9,12 @@
 
 #include "controls/Button.h"
 #include "controls/ColorPicker.h"
-#include "win/Colors.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"
 #include "controls/SuperBtn.h"
+#include "win/Colors.h"
 
 namespace note {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "win/BoundWindow.h"
-#include "win/GdiObject.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteEntry.h"
 #include "controls/palette/PaletteLayout.h"
+#include "win/BoundWindow.h"
+#include "win/GdiObject.h"
 
 namespace note {
 

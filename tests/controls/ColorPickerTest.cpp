@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "win/GdiObject.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteWindow.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/SystemObjects.h"
+#include "win/GdiObject.h"
 
 namespace note {
 namespace {

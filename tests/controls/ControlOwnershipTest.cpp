@@ -9,11 +9,11 @@
 #include "controls/ColorPicker.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
-#include "win/GdiObject.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"
 #include "controls/SuperBtn.h"
 #include "tests/support/HostWindow.h"
+#include "win/GdiObject.h"
 
 namespace note {
 namespace {

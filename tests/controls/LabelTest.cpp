@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/controls/BmpFixture.h"
 #include "tests/controls/ScreenGrab.h"
+#include "tests/controls/drawing/BmpFixture.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

@@ -2,8 +2,8 @@
 // control's answer goes back to the sender in the form each message's sender expects.
 #include <gtest/gtest.h>
 
-#include "controls/Control.h"
 #include "controls/ChildWindow.h"
+#include "controls/Control.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

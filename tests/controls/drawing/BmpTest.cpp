@@ -1,9 +1,9 @@
-#include "controls/Bmp.h"
+#include "controls/drawing/Bmp.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/controls/BmpFixture.h"
 #include "tests/controls/ScreenGrab.h"
+#include "tests/controls/drawing/BmpFixture.h"
 
 namespace note {
 namespace {

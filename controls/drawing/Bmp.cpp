@@ -1,4 +1,4 @@
-#include "controls/Bmp.h"
+#include "controls/drawing/Bmp.h"
 
 #include <cstdint>
 #include <cstring>

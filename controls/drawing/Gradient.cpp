@@ -1,4 +1,4 @@
-#include "controls/Gradient.h"
+#include "controls/drawing/Gradient.h"
 
 #include <algorithm>
 

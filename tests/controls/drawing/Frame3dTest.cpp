@@ -1,4 +1,4 @@
-#include "controls/Frame3d.h"
+#include "controls/drawing/Frame3d.h"
 
 #include <gtest/gtest.h>
 
