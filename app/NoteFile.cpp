@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "app/NoteKeeper.h"
-#include "app/ProgramPath.h"
+#include "app/storage/InstanceKey.h"
 #include "windows/NoteWindow.h"
 #include "windows/Window.h"
 
@@ -20,7 +20,7 @@ std::wstring Widened(const std::string& text) {
 
 std::string ProgramDirectory() { return Application::Current().ProgramDirectory(); }
 
-std::wstring NoteFilePathW() { return Application::Current().ProgramDirectoryW() + kNoteFileNameW; }
+std::wstring NoteFilePathW() { return NoteFilePathIn(Application::Current().ProgramDirectoryW()); }
 
 bool ClaimNote(SingleInstance& instance) {
     const std::string windowClass = Window::kClassName;

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "app/SingleInstance.h"
-#include "app/WholeFile.h"
+#include "app/storage/NotePath.h"
 
 namespace note {
-
-inline const char kNoteFileName[] = "内容.txt";
-// The same name as Unicode text: the same file on a Chinese system, and found on any other.
-inline const wchar_t kNoteFileNameW[] = L"\u5185\u5bb9.txt";
 
 // A copy of the program directory found at start-up (never ending in a backslash).
 std::string ProgramDirectory();

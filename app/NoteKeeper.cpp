@@ -4,7 +4,7 @@
 #include "app/AutosaveTiming.h"
 #include "app/NoteFile.h"
 #include "app/ProgramPath.h"
-#include "app/WholeFile.h"
+#include "app/storage/WholeFile.h"
 #include "win/LongPath.h"
 #include "windows/NoteWindow.h"
 #include "windows/Window.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileStamp.h"
 #include "app/SaveNotices.h"
+#include "app/storage/FileStamp.h"
 
 namespace note {
 

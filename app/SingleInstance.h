@@ -5,22 +5,12 @@
 // and then takes the note itself.
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "win/BoundWindow.h"
 
 namespace note {
-
-// The path with symbolic links and the case of existing names resolved, so every way of
-// reaching the same file gives the same text. A name that does not exist yet is resolved
-// through its folder. No "\\?\" prefix in the result; the path as given when nothing resolves.
-std::wstring CanonicalPath(const std::wstring& path);
-
-// The name of the note's instance: the window class followed by a 64-bit hash of the
-// upper-cased path (an object name may hold neither backslashes nor a long path).
-std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& windowClass);
 
 // Which of a thread's windows comes forward for a note: the note itself, or, while a modal
 // window or dialog has disabled it, the topmost visible and enabled window of its thread.

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/NoteFile.h"
 #include "app/ProgramHandlers.h"
+#include "app/storage/NoteLimit.h"
 #include "windows/NoteFontHandler.h"
 
 namespace note {

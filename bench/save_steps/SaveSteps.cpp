@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/WholeFile.h"
+#include "app/storage/WholeFile.h"
 #include "bench/driver/BigNote.h"
 #include "bench/driver/Clock.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FileOperations.h"
+#include "app/storage/FileOperations.h"
 
 namespace note::test {
 

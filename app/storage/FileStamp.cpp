@@ -1,7 +1,6 @@
-#include "app/FileStamp.h"
+#include "app/storage/FileStamp.h"
 
-#include "app/FileHandle.h"
-#include "app/ProgramPath.h"
+#include "app/storage/FileHandle.h"
 #include "win/LongPath.h"
 
 namespace note {

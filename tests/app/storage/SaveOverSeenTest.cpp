@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FileStamp.h"
-#include "app/SafeSave.h"
-#include "app/WholeFile.h"
-#include "tests/app/ReadOnlyFolder.h"
-#include "tests/app/RecordingFiles.h"
+#include "app/storage/FileStamp.h"
+#include "app/storage/SafeSave.h"
+#include "app/storage/WholeFile.h"
+#include "tests/app/storage/ReadOnlyFolder.h"
+#include "tests/app/storage/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
 namespace note {

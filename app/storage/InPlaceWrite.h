@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/FileOperations.h"
+#include "app/storage/FileOperations.h"
 #include "win/Bytes.h"
 
 namespace note {

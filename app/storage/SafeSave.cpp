@@ -1,9 +1,8 @@
-#include "app/SafeSave.h"
+#include "app/storage/SafeSave.h"
 
 #include <vector>
 
-#include "app/ProgramPath.h"
-#include "app/ResolvedPath.h"
+#include "app/storage/ResolvedPath.h"
 #include "win/LongPath.h"
 
 namespace note {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/FileOperations.h"
-#include "app/FileStamp.h"
-#include "app/NoteLimit.h"
-#include "app/SafeSave.h"
+#include "app/storage/FileOperations.h"
+#include "app/storage/FileStamp.h"
+#include "app/storage/NoteLimit.h"
+#include "app/storage/SafeSave.h"
 #include "win/Bytes.h"
 
 namespace note {

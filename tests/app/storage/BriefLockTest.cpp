@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SafeSave.h"
-#include "app/WholeFile.h"
-#include "tests/app/RecordingFiles.h"
+#include "app/storage/SafeSave.h"
+#include "app/storage/WholeFile.h"
+#include "tests/app/storage/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
 namespace note {

@@ -1,4 +1,4 @@
-#include "app/ResolvedPath.h"
+#include "app/storage/ResolvedPath.h"
 
 #include <windows.h>
 #include <winioctl.h>
@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/FileHandle.h"
-#include "app/ProgramPath.h"
+#include "app/storage/FileHandle.h"
 #include "win/LongPath.h"
 
 namespace note {

@@ -15,10 +15,10 @@
 
 #include <string>
 
-#include "app/FileOperations.h"
-#include "app/FileStamp.h"
-#include "app/InPlaceWrite.h"
-#include "app/SaveNames.h"
+#include "app/storage/FileOperations.h"
+#include "app/storage/FileStamp.h"
+#include "app/storage/InPlaceWrite.h"
+#include "app/storage/SaveNames.h"
 #include "win/Bytes.h"
 
 namespace note {

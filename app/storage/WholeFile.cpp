@@ -1,9 +1,8 @@
-#include "app/WholeFile.h"
+#include "app/storage/WholeFile.h"
 
 #include <new>
 
-#include "app/FileHandle.h"
-#include "app/ProgramPath.h"
+#include "app/storage/FileHandle.h"
 #include "win/LongPath.h"
 
 namespace note {

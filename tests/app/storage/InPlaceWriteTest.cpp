@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SafeSave.h"
-#include "tests/app/RecordingFiles.h"
+#include "app/storage/SafeSave.h"
+#include "tests/app/storage/RecordingFiles.h"
 #include "tests/support/Folders.h"
 
 namespace note {

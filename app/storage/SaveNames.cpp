@@ -1,8 +1,8 @@
-#include "app/SaveNames.h"
+#include "app/storage/SaveNames.h"
 
 #include <cwchar>
 
-#include "app/ResolvedPath.h"
+#include "app/storage/ResolvedPath.h"
 
 namespace note {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SafeSave.h"
+#include "app/storage/SafeSave.h"
 #include "tests/support/Folders.h"
 
 namespace note {

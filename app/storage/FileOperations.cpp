@@ -1,7 +1,6 @@
-#include "app/FileOperations.h"
+#include "app/storage/FileOperations.h"
 
-#include "app/ProgramPath.h"
-#include "app/ResolvedPath.h"
+#include "app/storage/ResolvedPath.h"
 #include "win/LongPath.h"
 
 namespace note {

@@ -1,4 +1,4 @@
-#include "app/InPlaceWrite.h"
+#include "app/storage/InPlaceWrite.h"
 
 namespace note {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/WholeFile.h"
+#include "app/storage/WholeFile.h"
 #include "tests/support/Folders.h"
 
 namespace note {
