@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
-#include "windows/ColorWindow.h"
-#include "windows/NoteWindow.h"
+#include "windows/color/ColorWindow.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 

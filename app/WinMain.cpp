@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "app/Application.h"
-#include "app/NoteFile.h"
 #include "app/Program.h"
+#include "app/SingleInstance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     note::Application application(note::ProgramDescriptions());

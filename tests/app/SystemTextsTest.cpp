@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NoteFile.h"
-#include "windows/ColorWindow.h"
-#include "windows/NoteWindow.h"
+#include "app/storage/NotePath.h"
+#include "windows/color/ColorWindow.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 namespace {

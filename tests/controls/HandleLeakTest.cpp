@@ -25,8 +25,8 @@
 #include "tests/support/HostWindow.h"
 #include "tests/support/SystemObjects.h"
 #include "win/GdiObject.h"
-#include "windows/ColorWindow.h"
-#include "windows/NoteWindow.h"
+#include "windows/color/ColorWindow.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 namespace {

@@ -1,10 +1,9 @@
-#include "windows/NoteWindow.h"
+#include "windows/note/NoteWindow.h"
 
 #include "app/Application.h"
-#include "app/NoteFile.h"
-#include "app/ProgramHandlers.h"
 #include "app/storage/NoteLimit.h"
-#include "windows/NoteFontHandler.h"
+#include "windows/note/NoteFontHandler.h"
+#include "windows/note/NoteHandlers.h"
 
 namespace note {
 

@@ -1,13 +1,13 @@
-#include "app/NoteKeeper.h"
+#include "windows/note/NoteKeeper.h"
 
 #include "app/Application.h"
-#include "app/AutosaveTiming.h"
-#include "app/NoteFile.h"
 #include "app/ProgramPath.h"
 #include "app/storage/WholeFile.h"
 #include "win/LongPath.h"
-#include "windows/NoteWindow.h"
 #include "windows/Window.h"
+#include "windows/note/AutosaveTiming.h"
+#include "windows/note/NoteHandlers.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 

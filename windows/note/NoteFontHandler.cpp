@@ -1,10 +1,10 @@
-#include "windows/NoteFontHandler.h"
+#include "windows/note/NoteFontHandler.h"
 
 #include "app/Application.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
 #include "controls/FontSpec.h"
-#include "windows/NoteWindow.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveNotices.h"
 #include "app/storage/FileStamp.h"
+#include "windows/note/SaveNotices.h"
 
 namespace note {
 

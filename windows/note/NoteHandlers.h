@@ -1,12 +1,9 @@
 #pragma once
-// The note's persistence: one file, the program directory immediately followed by 内容.txt, read
-// into the note's text box when the note window is created and written whenever the user's
-// changes are to be kept: after a pause in the typing (and at least every ten seconds of it), at
-// a close and at the end of the session. A note nobody changed is never written.
+// The note window's handlers, which its description binds. The note is read into the text box
+// when the note window is created and written whenever the user's changes are to be kept: after a
+// pause in the typing (and at least every ten seconds of it), at a close and at the end of the
+// session. A note nobody changed is never written.
 #include <string>
-
-#include "app/SingleInstance.h"
-#include "app/storage/NotePath.h"
 
 namespace note {
 
@@ -16,15 +13,14 @@ std::string ProgramDirectory();
 // UTF-16, which every file call on the note uses.
 std::wstring NoteFilePathW();
 
-// The start gate of the program: true when this is the note's only copy; otherwise the running
-// copy has been asked to bring its note forward.
-bool ClaimNote(SingleInstance& instance);
-
-// Handlers of the note window (app/NoteKeeper.h does the work).
+// Reading and saving the note (windows/note/NoteKeeper.h does the work).
 void LoadNote();             // Created: fill the text box from the note file
 bool SaveNoteAtClose();      // Closing (a close by the user): a failed save asks; false keeps the note
 void SaveNote();             // Destroying: a silent save
 void SaveNoteAtSessionEnd(); // the end of the session: a silent save of a changed note
 void NoteChanged();          // the text box changed: the autosave waits for a pause
+
+void CloseNote();        // "×"
+void OpenColorWindow();  // "颜"
 
 }  // namespace note

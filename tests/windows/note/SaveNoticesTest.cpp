@@ -1,11 +1,11 @@
 // The close-time box's answers as the note reads them, and the autosave's wait.
-#include "app/SaveNotices.h"
+#include "windows/note/SaveNotices.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "app/AutosaveTiming.h"
+#include "windows/note/AutosaveTiming.h"
 
 namespace note {
 namespace {

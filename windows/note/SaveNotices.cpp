@@ -1,4 +1,4 @@
-#include "app/SaveNotices.h"
+#include "windows/note/SaveNotices.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "windows/ColorWindow.h"
+#include "windows/color/ColorWindow.h"
 
 #include "app/Application.h"
 #include "controls/ColorPicker.h"
 #include "controls/EditBox.h"
 #include "controls/Label.h"
-#include "windows/NoteWindow.h"
+#include "windows/note/NoteWindow.h"
 
 namespace note {
 
