@@ -1,7 +1,6 @@
 #include "windows/note/NoteKeeper.h"
 
 #include "app/Application.h"
-#include "app/ProgramPath.h"
 #include "app/storage/WholeFile.h"
 #include "win/LongPath.h"
 #include "windows/Window.h"
