@@ -20,7 +20,6 @@ bool LoadCommonControls() {
     return init && init(&classes);
 }
 
-
 BOOL ChooseFontFromSystem(CHOOSEFONTA& dialog) {
     auto choose = SystemFunction<BOOL(WINAPI*)(CHOOSEFONTA*)>("comdlg32.dll", "ChooseFontA");
     return choose && choose(&dialog);
@@ -34,6 +33,13 @@ BOOL ChooseColorFromSystem(CHOOSECOLORA& dialog) {
 BOOL PlaySoundFromSystem(const char* sound, HMODULE module, DWORD flags) {
     auto play = SystemFunction<BOOL(WINAPI*)(const char*, HMODULE, DWORD)>("winmm.dll", "PlaySoundA");
     return play && play(sound, module, flags);
+}
+
+BOOL GradientFillFromSystem(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* pieces, ULONG pieceCount,
+                            ULONG mode) {
+    using Fill = BOOL(WINAPI*)(HDC, TRIVERTEX*, ULONG, void*, ULONG, ULONG);
+    auto fill = SystemFunction<Fill>("msimg32.dll", "GradientFill");
+    return fill && fill(dc, vertices, vertexCount, pieces, pieceCount, mode);
 }
 
 }  // namespace note

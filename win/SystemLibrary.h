@@ -1,6 +1,6 @@
 #pragma once
 // Functions of system DLLs that only some uses of the program need (the common dialogs, sounds,
-// tooltips), loaded from the system directory on first use so start-up maps none of them.
+// tooltips, gradients), loaded from the system directory on first use so start-up maps none of them.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -22,5 +22,9 @@ bool LoadCommonControls();
 BOOL ChooseFontFromSystem(CHOOSEFONTA& dialog);
 BOOL ChooseColorFromSystem(CHOOSECOLORA& dialog);
 BOOL PlaySoundFromSystem(const char* sound, HMODULE module, DWORD flags);
+// GradientFill of msimg32.dll, FALSE when the DLL cannot be had. No window draws a gradient at
+// start-up, and mapping the DLL there cost 2-4 ms under Wine.
+BOOL GradientFillFromSystem(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* pieces, ULONG pieceCount,
+                            ULONG mode);
 
 }  // namespace note

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win/Colors.h"
+#include "win/SystemLibrary.h"
 
 namespace note {
 
@@ -124,12 +125,12 @@ bool PaintMesh(HDC dc, const GradientMesh& mesh) {
     std::vector<TRIVERTEX> vertices = mesh.Vertices;  // GradientFill takes them non-const
     if (mesh.Mode == GRADIENT_FILL_TRIANGLE) {
         std::vector<GRADIENT_TRIANGLE> pieces = mesh.Triangles;
-        return GradientFill(dc, vertices.data(), static_cast<ULONG>(vertices.size()), pieces.data(),
-                            static_cast<ULONG>(pieces.size()), mesh.Mode) != FALSE;
+        return GradientFillFromSystem(dc, vertices.data(), static_cast<ULONG>(vertices.size()), pieces.data(),
+                                      static_cast<ULONG>(pieces.size()), mesh.Mode) != FALSE;
     }
     std::vector<GRADIENT_RECT> pieces = mesh.Rects;
-    return GradientFill(dc, vertices.data(), static_cast<ULONG>(vertices.size()), pieces.data(),
-                        static_cast<ULONG>(pieces.size()), mesh.Mode) != FALSE;
+    return GradientFillFromSystem(dc, vertices.data(), static_cast<ULONG>(vertices.size()), pieces.data(),
+                                  static_cast<ULONG>(pieces.size()), mesh.Mode) != FALSE;
 }
 
 }  // namespace note

@@ -43,8 +43,8 @@ TEST_F(StartWindow, TypingGoesIntoTheTextBoxAndTabInsertsNothing) {
     EXPECT_EQ(WindowText(text_), "ab\r\nc");
 }
 
-// The common controls, common dialogs and sounds cost start-up time and memory; they are loaded
-// only when a tooltip, a dialog or a sound first needs them.
+// The common controls, common dialogs, sounds and gradients cost start-up time and memory; they are
+// loaded only when a tooltip, a dialog, a sound or a gradient first needs them.
 TEST_F(StartWindow, StartsWithoutTheLibrariesOnlySomeUsesNeed) {
     HMODULE modules[512];
     DWORD needed = 0;
@@ -57,7 +57,7 @@ TEST_F(StartWindow, StartsWithoutTheLibrariesOnlySomeUsesNeed) {
         loaded.insert(name);
     }
     EXPECT_TRUE(loaded.count("user32.dll")) << "the module list was read";
-    for (const char* dll : {"comctl32.dll", "comdlg32.dll", "winmm.dll"}) EXPECT_FALSE(loaded.count(dll)) << dll;
+    for (const char* dll : {"comctl32.dll", "comdlg32.dll", "winmm.dll", "msimg32.dll"}) EXPECT_FALSE(loaded.count(dll)) << dll;
 }
 
 TEST_F(StartWindow, EscClosesWithExitCodeZero) {
