@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/BringForward.h"
 #include "app/storage/InstanceKey.h"
 #include "win/WindowCalls.h"
 #include "windows/Window.h"
@@ -54,25 +55,6 @@ HWND FindGuard(const char* className, const std::string& title, const std::vecto
 }
 
 }  // namespace
-
-HWND WindowToBringForward(HWND note) {
-    if (!note || IsWindowEnabled(note)) return note;
-    DWORD thread = GetWindowThreadProcessId(note, nullptr);
-    // Top-level windows in stacking order, topmost first.
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != note && GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) && IsWindowEnabled(w))
-            return w;
-    }
-    return note;
-}
-
-bool BringForward(HWND note) {
-    // A note being destroyed is hidden first: its copy is ending, whatever else is left of it.
-    if (!note || !IsWindow(note) || !IsWindowVisible(note)) return false;
-    if (IsIconic(note)) ShowWindow(note, SW_RESTORE);
-    SetForegroundWindow(WindowToBringForward(note));
-    return true;
-}
 
 SingleInstance::~SingleInstance() {
     if (hwnd_) DestroyWindow(hwnd_);
