@@ -17,7 +17,7 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
 
 DWORD ButtonWindowStyle(const ButtonSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
-    style |= s.Kind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    style |= s.Kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     switch (s.HAlign) {
     case 0: style |= BS_LEFT; break;
     case 2: style |= BS_RIGHT; break;

@@ -147,7 +147,7 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
-    if (settings_.ButtonStyle == 1 || !hwnd_) return;
+    if (!LightsUp(settings_.ButtonStyle) || !hwnd_) return;
     POINT screen = client;
     ClientToScreen(hwnd_, &screen);
     HWND under = WindowFromPoint(screen);
@@ -167,7 +167,7 @@ void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
 }
 
 void SuperBtn::EndHot() {
-    if ((settings_.ButtonStyle != 0 && settings_.ButtonStyle != 2) || !hot_) return;
+    if (!LightsUp(settings_.ButtonStyle) || !hot_) return;
     hot_ = false;
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }

@@ -42,14 +42,15 @@ Bytes SolidBmp(int width, int height, COLORREF color) {
 TEST(ButtonWindowStyle, FollowsTheSettings) {
     struct Case {
         const char* why;
-        int kind, h, v;
+        ButtonKind kind;
+        int h, v;
         DWORD present;
     };
     const Case cases[] = {
-        {"an ordinary button centred both ways", 0, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"the default button", 1, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"top left", 0, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
-        {"bottom right", 0, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"an ordinary button centred both ways", ButtonKind::Ordinary, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"the default button", ButtonKind::Default, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"top left", ButtonKind::Ordinary, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
+        {"bottom right", ButtonKind::Ordinary, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
     };
     for (const Case& c : cases) {
         ButtonSettings s;
@@ -97,7 +98,7 @@ TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
 TEST_F(ButtonTest, OnlyKindOneIsTheDefaultButtonAndClickRaisesTheEvent) {
     ButtonSettings s;
     auto ordinary = Make(s);
-    s.Kind = 1;
+    s.Kind = ButtonKind::Default;
     auto byDefault = Make(s);
     EXPECT_FALSE(ordinary->IsDefaultButton());
     EXPECT_TRUE(byDefault->IsDefaultButton());

@@ -308,7 +308,7 @@ TEST_F(SuperBtnTest, LeavingTheButtonEndsTheHotStateThroughTrackMouseEvent) {
 
 TEST_F(SuperBtnTest, StandardStyleNeverLightsUpAndShowsItsEdge) {
     SuperBtnSettings s = StripButton("s");
-    s.ButtonStyle = 1;
+    s.ButtonStyle = ButtonStyle::Standard3d;
     auto button = Make(s);
     MouseOver(*button, 20, 20);
     EXPECT_FALSE(button->Hot());
