@@ -92,9 +92,9 @@ void Button::Click() { SendMessageA(hwnd_, BM_CLICK, 0, 0); }
 
 bool Button::OnCommand(WORD code) {
     switch (code) {
-    case BN_CLICKED: Raise(ControlEvent::Click); return true;
-    case BN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-    case BN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    case BN_CLICKED: Raise(Event::Click); return true;
+    case BN_SETFOCUS: Raise(Event::GotFocus); return true;
+    case BN_KILLFOCUS: Raise(Event::LostFocus); return true;
     default: return false;
     }
 }

@@ -60,7 +60,7 @@ void EditBox::SetContent(const std::string& text) {
     writingContent_ = true;
     SetWindowTextA(hwnd_, text.c_str());
     writingContent_ = false;
-    Raise(ControlEvent::Changed);
+    Raise(Event::Changed);
 }
 
 bool EditBox::Modified() const { return SendMessageA(hwnd_, EM_GETMODIFY, 0, 0) != 0; }
@@ -107,14 +107,14 @@ HBRUSH EditBox::OnCtlColor(HDC dc) {
 bool EditBox::OnCommand(WORD code) {
     switch (code) {
     case EN_CHANGE:
-        if (!writingContent_) Raise(ControlEvent::Changed);
+        if (!writingContent_) Raise(Event::Changed);
         return true;
     case EN_MAXTEXT:
         // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
         MessageBeep(MB_OK);
         return true;
-    case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-    case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    case EN_SETFOCUS: Raise(Event::GotFocus); return true;
+    case EN_KILLFOCUS: Raise(Event::LostFocus); return true;
     default: return false;
     }
 }

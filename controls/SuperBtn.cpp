@@ -134,12 +134,12 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         if (!wParam) OnDisabled();
         break;
-    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
+    case WM_SETFOCUS: Raise(Event::GotFocus); break;
     case WM_KILLFOCUS:
         // Disabling takes the focus away before WM_ENABLE arrives; remember that it was ours.
         focusTakenByDisable_ = !wParam && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_DISABLED);
         EndHot();
-        Raise(ControlEvent::LostFocus);
+        Raise(Event::LostFocus);
         break;
     default: break;
     }
@@ -214,7 +214,7 @@ void SuperBtn::OnClicked() {
         checked_ = !checked_;
         if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
     }
-    Raise(ControlEvent::Click);
+    Raise(Event::Click);
 }
 
 void SuperBtn::Play(const Bytes& wave) {

@@ -70,12 +70,12 @@ protected:
     std::unique_ptr<Button> Make(const ButtonSettings& s) {
         ControlPlace place{host_.Handle(), {10, 10, 90, 50}, 1, WS_VISIBLE | WS_TABSTOP};
         auto button = Button::Create(place, s);
-        if (button) button->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (button) button->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return button;
     }
     HostWindow host_{100, 100, 200, 100};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
@@ -88,7 +88,7 @@ TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
     SendMessageA(button->Handle(), WM_KEYUP, VK_SPACE, 0xC0000000);
     SetFocus(host_.Handle());
     HostWindow::Pump();
-    std::vector<ControlEvent> expected{ControlEvent::GotFocus, ControlEvent::Click, ControlEvent::LostFocus};
+    std::vector<Event> expected{Event::GotFocus, Event::Click, Event::LostFocus};
     EXPECT_EQ(events_, expected);
     char caption[16] = "";
     GetWindowTextA(button->Handle(), caption, sizeof caption);
@@ -105,7 +105,7 @@ TEST_F(ButtonTest, OnlyKindOneIsTheDefaultButtonAndClickRaisesTheEvent) {
     events_.clear();
     byDefault->Click();
     HostWindow::Pump();
-    EXPECT_EQ(std::count(events_.begin(), events_.end(), ControlEvent::Click), 1);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), Event::Click), 1);
 }
 
 TEST_F(ButtonTest, ABmpPictureShowsInsteadOfTheCaption) {

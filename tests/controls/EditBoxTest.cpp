@@ -18,12 +18,12 @@ protected:
     std::unique_ptr<EditBox> Make(const EditBoxSettings& s) {
         ControlPlace place{host_.Handle(), {10, 10, 110, 60}, 1, WS_VISIBLE};
         auto box = EditBox::Create(place, s);
-        if (box) box->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (box) box->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return box;
     }
     HostWindow host_{100, 100, 200, 100};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 TEST(EditBoxStyle, FollowsTheSettings) {
