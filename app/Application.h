@@ -25,7 +25,8 @@ public:
 
     // The process's application; there is exactly one while it runs.
     static Application& Current();
-    static Application* Instance();
+    // Whether it exists yet (or still): for what may run before it is made or after it is gone.
+    static bool Exists();
 
     // The whole life of the program, from start-up to the orderly end; the exit code.
     int Run();
