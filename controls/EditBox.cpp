@@ -67,8 +67,6 @@ bool EditBox::Modified() const { return SendMessageA(hwnd_, EM_GETMODIFY, 0, 0) 
 
 void EditBox::SetModified(bool modified) { SendMessageA(hwnd_, EM_SETMODIFY, modified ? TRUE : FALSE, 0); }
 
-size_t EditBox::Limit() const { return static_cast<size_t>(SendMessageA(hwnd_, EM_GETLIMITTEXT, 0, 0)); }
-
 void EditBox::SetReadOnly(bool readOnly) {
     if (readOnly) settings_.InputMode = InputMode::ReadOnly;
     else if (settings_.InputMode == InputMode::ReadOnly) settings_.InputMode = InputMode::Normal;

@@ -44,8 +44,6 @@ public:
     bool Modified() const;
     // Marks the text as changed or not, e.g. unchanged once it has been saved.
     void SetModified(bool modified);
-    // The most characters the control lets the user bring in.
-    size_t Limit() const;
     // Takes no typing, pasting or cutting while read-only; its colours stay its own.
     void SetReadOnly(bool readOnly);
 

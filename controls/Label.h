@@ -85,6 +85,7 @@ public:
     int VAlign() const { return settings_.VAlign; }
     bool WordWrap() const { return settings_.WordWrap; }
 
+    // Part of the label's settings interface; no window of this program changes the caption at run time.
     void SetCaption(const std::string& caption);
     void SetTextEffect(int value);
     void SetBorder(int value);
@@ -99,6 +100,7 @@ public:
     void SetGradientColors(const std::array<COLORREF, 3>& colors);
     void SetHAlign(int value);
     void SetVAlign(int value);
+    // Part of the label's settings interface too; no window of this program changes it at run time.
     void SetWordWrap(bool value);
 
 private:
