@@ -36,7 +36,7 @@ Application::~Application() {
 }
 
 Application& Application::Current() { return *g_application; }
-Application* Application::Instance() { return g_application; }
+bool Application::Exists() { return g_application != nullptr; }
 
 void Application::StartUp() {
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));

@@ -25,7 +25,8 @@ public:
 
     // The process's application; there is exactly one while it runs.
     static Application& Current();
-    static Application* Instance();
+    // Whether it exists yet (or still): for what may run before it is made or after it is gone.
+    static bool Exists();
 
     // The whole life of the program, from start-up to the orderly end; the exit code.
     int Run();
@@ -48,6 +49,7 @@ public:
     }
 
     const std::string& ProgramDirectory() const { return path_.Directory; }
+    // Split off with the directory at start-up; nothing in this program reads it.
     const std::string& ProgramFileName() const { return path_.FileName; }
     // The program directory in UTF-16, for every file call on it and the note beside it.
     const std::wstring& ProgramDirectoryW() const { return pathW_.Directory; }
@@ -57,6 +59,7 @@ public:
     // True while no event is dispatched: during a window's creation, after the end or a runtime
     // error report has begun. Work not started by an event (a timer) checks it too.
     bool HandlersSuppressed() const { return suppress_ > 0; }
+    // Run once at the orderly end (not after a runtime error); this program has nothing to do then and registers none.
     void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
     // Asked once, after the program path is known and before any window is loaded: false ends
     // the program at once with exit code 0 (another copy already runs this note).
@@ -104,6 +107,7 @@ private:
     static constexpr int kSuppressForever = 1 << 30;
     int suppress_ = 0;
     int loopDepth_ = 0;
+    // The event's window and source while its handler runs; no handler of this program asks for it.
     std::pair<HWND, HWND> currentSource_{};
     std::function<void()> endHook_;
     std::function<bool()> startGate_;

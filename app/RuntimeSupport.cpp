@@ -15,7 +15,7 @@ namespace note {
 void ReportOutOfMemory(std::size_t bytes) {
     char message[64];
     wsprintfA(message, "分配 %d 字节内存失败!", static_cast<int>(bytes));
-    if (Application* app = Application::Instance()) app->ReportRuntimeError(message, 0);
+    if (Application::Exists()) Application::Current().ReportRuntimeError(message, 0);
     std::abort();
 }
 

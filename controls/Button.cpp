@@ -17,7 +17,7 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
 
 DWORD ButtonWindowStyle(const ButtonSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
-    style |= s.Kind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    style |= s.Kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     switch (s.HAlign) {
     case 0: style |= BS_LEFT; break;
     case 2: style |= BS_RIGHT; break;
@@ -92,9 +92,9 @@ void Button::Click() { SendMessageA(hwnd_, BM_CLICK, 0, 0); }
 
 bool Button::OnCommand(WORD code) {
     switch (code) {
-    case BN_CLICKED: Raise(ControlEvent::Click); return true;
-    case BN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-    case BN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    case BN_CLICKED: Raise(Event::Click); return true;
+    case BN_SETFOCUS: Raise(Event::GotFocus); return true;
+    case BN_KILLFOCUS: Raise(Event::LostFocus); return true;
     default: return false;
     }
 }

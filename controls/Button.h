@@ -11,9 +11,12 @@
 
 namespace note {
 
+// The values are the setting's numbers.
+enum class ButtonKind { Ordinary = 0, Default = 1 };  // Default: the default push button
+
 struct ButtonSettings {
     std::string Caption;
-    int Kind = 0;    // 0 ordinary, 1 default button
+    ButtonKind Kind = ButtonKind::Ordinary;
     int HAlign = 1;  // 0 left, 1 centre, 2 right
     int VAlign = 1;  // 0 top, 1 centre, 2 bottom
     Bytes Picture;
@@ -32,7 +35,7 @@ public:
     static std::unique_ptr<Button> Create(const ControlPlace& place, const ButtonSettings& settings);
 
     bool OnCommand(WORD code) override;
-    bool IsDefaultButton() const override { return settings_.Kind == 1; }
+    bool IsDefaultButton() const override { return settings_.Kind == ButtonKind::Default; }
     void Click() override;
 
 private:

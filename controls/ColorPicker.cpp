@@ -86,7 +86,7 @@ void ColorPicker::OnEnded(bool withChoice, COLORREF color) {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     if (!withChoice) return;
     color_ = shown_;
-    Raise(ControlEvent::Changed);
+    Raise(Event::Changed);
 }
 
 bool ColorPicker::OnDrawItem(const DRAWITEMSTRUCT& item) {
@@ -145,8 +145,8 @@ LRESULT ColorPicker::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case kPaletteHighlightChanged: return 0;
     case kPaletteEndedWithChoice: OnEnded(true, static_cast<COLORREF>(wParam)); return 0;
     case kPaletteEndedWithoutChoice: OnEnded(false, static_cast<COLORREF>(wParam)); return 0;
-    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
-    case WM_KILLFOCUS: Raise(ControlEvent::LostFocus); break;
+    case WM_SETFOCUS: Raise(Event::GotFocus); break;
+    case WM_KILLFOCUS: Raise(Event::LostFocus); break;
     default: break;
     }
     return CallClassProc(msg, wParam, lParam);

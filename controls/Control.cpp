@@ -112,7 +112,7 @@ LRESULT CALLBACK Control::SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return handedOn ? result : CallWindowProcA(classProc, hwnd, msg, wParam, lParam);
 }
 
-void Control::Raise(ControlEvent event) const {
+void Control::Raise(Event event) const {
     if (sink_) sink_(event);
 }
 

@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "controls/Event.h"
+
 namespace note {
 
-// What a control can tell the window that holds it; the window turns it into a bound handler call.
-enum class ControlEvent { Click, GotFocus, LostFocus, Changed };
-
-using EventSink = std::function<void(ControlEvent)>;
+// Where a control's events go: the window that holds it.
+using EventSink = std::function<void(Event)>;
 
 // The geometry and common styles a window gives each control it creates.
 struct ControlPlace {
@@ -66,7 +66,7 @@ protected:
     void Detach();
     // Unties a window from whichever control it belonged to.
     static void Untie(HWND hwnd);
-    void Raise(ControlEvent event) const;
+    void Raise(Event event) const;
 
     // Puts OnSubclassedMessage in front of the attached window's class procedure (the classic
     // subclassing of a standard control). One per window; undone by itself after WM_NCDESTROY.

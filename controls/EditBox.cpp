@@ -22,8 +22,8 @@ DWORD EditBoxStyle(const EditBoxSettings& s) {
     }
     if (s.HAlign == 1) style |= ES_CENTER;
     if (s.HAlign == 2) style |= ES_RIGHT;
-    if (s.InputMode == 1) style |= ES_READONLY;
-    if (s.InputMode == 2) style |= ES_PASSWORD;
+    if (s.InputMode == InputMode::ReadOnly) style |= ES_READONLY;
+    if (s.InputMode == InputMode::Password) style |= ES_PASSWORD;
     if (s.CaseConversion == 1) style |= ES_LOWERCASE;
     if (s.CaseConversion == 2) style |= ES_UPPERCASE;
     return style;
@@ -40,7 +40,7 @@ std::unique_ptr<EditBox> EditBox::Create(const ControlPlace& place, const EditBo
     box->Subclass();
     box->ApplyFont();
     SendMessageA(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(settings.MaxLength < 0 ? 0 : settings.MaxLength), 0);
-    if (settings.InputMode == 2) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
+    if (settings.InputMode == InputMode::Password) SendMessageA(hwnd, EM_SETPASSWORDCHAR, settings.PasswordChar, 0);
     SendMessageA(hwnd, EM_SETSEL, settings.SelStart, settings.SelStart + settings.SelLength);
     SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
     DWORD style = 0, exStyle = 0;
@@ -60,18 +60,16 @@ void EditBox::SetContent(const std::string& text) {
     writingContent_ = true;
     SetWindowTextA(hwnd_, text.c_str());
     writingContent_ = false;
-    Raise(ControlEvent::Changed);
+    Raise(Event::Changed);
 }
 
 bool EditBox::Modified() const { return SendMessageA(hwnd_, EM_GETMODIFY, 0, 0) != 0; }
 
 void EditBox::SetModified(bool modified) { SendMessageA(hwnd_, EM_SETMODIFY, modified ? TRUE : FALSE, 0); }
 
-size_t EditBox::Limit() const { return static_cast<size_t>(SendMessageA(hwnd_, EM_GETLIMITTEXT, 0, 0)); }
-
 void EditBox::SetReadOnly(bool readOnly) {
-    if (readOnly) settings_.InputMode = 1;
-    else if (settings_.InputMode == 1) settings_.InputMode = 0;
+    if (readOnly) settings_.InputMode = InputMode::ReadOnly;
+    else if (settings_.InputMode == InputMode::ReadOnly) settings_.InputMode = InputMode::Normal;
     SendMessageA(hwnd_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
@@ -94,7 +92,7 @@ void EditBox::SetFont(const FontSpec& fontSpec) {
 }
 
 bool EditBox::ClaimsKey(UINT vk) const {
-    return vk == VK_RETURN && settings_.MultiLine && settings_.InputMode != 1;
+    return vk == VK_RETURN && settings_.MultiLine && settings_.InputMode != InputMode::ReadOnly;
 }
 
 // An edit control asks with WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC when read-only or disabled.
@@ -107,14 +105,14 @@ HBRUSH EditBox::OnCtlColor(HDC dc) {
 bool EditBox::OnCommand(WORD code) {
     switch (code) {
     case EN_CHANGE:
-        if (!writingContent_) Raise(ControlEvent::Changed);
+        if (!writingContent_) Raise(Event::Changed);
         return true;
     case EN_MAXTEXT:
         // At the limit the control cuts a paste or refuses a key: the beep says not all went in.
         MessageBeep(MB_OK);
         return true;
-    case EN_SETFOCUS: Raise(ControlEvent::GotFocus); return true;
-    case EN_KILLFOCUS: Raise(ControlEvent::LostFocus); return true;
+    case EN_SETFOCUS: Raise(Event::GotFocus); return true;
+    case EN_KILLFOCUS: Raise(Event::LostFocus); return true;
     default: return false;
     }
 }

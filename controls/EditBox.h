@@ -10,6 +10,9 @@
 
 namespace note {
 
+// The values are the setting's numbers.
+enum class InputMode { Normal = 0, ReadOnly = 1, Password = 2 };
+
 struct EditBoxSettings {
     std::string Content;  // the text the control starts with; the box keeps no copy of it
     int Border = 1;  // 0 none, 1 sunken, 2 raised, 3 shallow sunken, 4 framed, 5 single line
@@ -21,7 +24,7 @@ struct EditBoxSettings {
     bool MultiLine = false;
     int ScrollBars = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
     int HAlign = 0;      // 0 left, 1 centre, 2 right
-    int InputMode = 0;   // 0 normal, 1 read-only, 2 password
+    note::InputMode InputMode = note::InputMode::Normal;
     WORD PasswordChar = '*';
     int CaseConversion = 0;  // 0 none, 1 lower, 2 upper
     int SelStart = 0;
@@ -41,8 +44,6 @@ public:
     bool Modified() const;
     // Marks the text as changed or not, e.g. unchanged once it has been saved.
     void SetModified(bool modified);
-    // The most characters the control lets the user bring in.
-    size_t Limit() const;
     // Takes no typing, pasting or cutting while read-only; its colours stay its own.
     void SetReadOnly(bool readOnly);
 

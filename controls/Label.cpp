@@ -30,9 +30,9 @@ TextEffectPasses PassesFor(int textEffect) {
     return p;
 }
 
-RECT PictureRect(const RECT& r, SIZE picture, int pictureMode) {
+RECT PictureRect(const RECT& r, SIZE picture, PicturePlacement placement) {
     LONG left = r.left, top = r.top;
-    if (pictureMode == 2) {
+    if (placement == PicturePlacement::Centred) {
         left += ((r.right - r.left) - picture.cx) / 2;
         top += ((r.bottom - r.top) - picture.cy) / 2;
     }
@@ -71,7 +71,7 @@ void Label::OnPaint() {
     RECT r;
     GetClientRect(hwnd_, &r);
 
-    if (settings_.Border == 6 && settings_.FrameWidth > 0) {
+    if (settings_.Border == LabelBorder::GradientFrame && settings_.FrameWidth > 0) {
         const std::vector<COLORREF> colors = FilledSlots(settings_.FrameColors);
         if (colors.size() >= 2 && PaintMesh(dc, FrameGradient(r, settings_.FrameWidth, colors))) {
             InflateRect(&r, -settings_.FrameWidth, -settings_.FrameWidth);
@@ -113,7 +113,7 @@ bool Label::DrawPicture(HDC dc, const RECT& r, HRGN g) {
         picture_ = DecodedPicture{std::move(bitmap), SIZE{image->Width, image->Height}};
     }
     RECT drawn = r;
-    if (settings_.PictureMode == 1) {
+    if (settings_.PictureMode == PicturePlacement::Tiled) {
         Brush pattern(CreatePatternBrush(picture_->bitmap.Get()));
         POINT oldOrigin;
         SetBrushOrgEx(dc, r.left, r.top, &oldOrigin);
@@ -158,7 +158,7 @@ void Label::DrawCaption(HDC dc, const RECT& r) {
 void Label::ApplyBorder() {
     if (!hwnd_) return;
     DWORD style = 0, exStyle = 0;
-    BorderStyles(settings_.Border, style, exStyle);
+    BorderStyles(static_cast<int>(settings_.Border), style, exStyle);
     ApplyFrameStyles(hwnd_, style, exStyle);
 }
 
@@ -175,7 +175,7 @@ void Label::SetCaption(const std::string& caption) {
 void Label::SetTextEffect(int value) { Change(settings_.TextEffect, std::clamp(value, 0, 3)); }
 
 void Label::SetBorder(int value) {
-    settings_.Border = std::clamp(value, 0, 6);
+    settings_.Border = static_cast<LabelBorder>(std::clamp(value, 0, 6));
     ApplyBorder();
     Repaint();
 }
@@ -192,7 +192,9 @@ void Label::SetPicture(const Bytes& picture) {
     Repaint();
 }
 
-void Label::SetPictureMode(int value) { Change(settings_.PictureMode, std::clamp(value, 0, 2)); }
+void Label::SetPictureMode(int value) {
+    Change(settings_.PictureMode, static_cast<PicturePlacement>(std::clamp(value, 0, 2)));
+}
 void Label::SetGradientMode(int value) { Change(settings_.GradientMode, std::clamp(value, 0, 8)); }
 void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) { Change(settings_.GradientColors, colors); }
 void Label::SetHAlign(int value) { Change(settings_.HAlign, std::clamp(value, 0, 2)); }

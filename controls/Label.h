@@ -13,17 +13,29 @@
 
 namespace note {
 
+// The values are the settings' numbers; 1 to 5 add the same frame styles as a text box's Border.
+enum class LabelBorder {
+    None = 0,
+    Sunken = 1,
+    Raised = 2,
+    ShallowSunken = 3,
+    Framed = 4,
+    SingleLine = 5,
+    GradientFrame = 6  // painted in FrameColors, FrameWidth wide
+};
+enum class PicturePlacement { TopLeft = 0, Tiled = 1, Centred = 2 };
+
 struct LabelSettings {
     std::string Caption;
     int TextEffect = 0;  // 0 none, 1 engraved, 2 embossed, 3 shadow
-    int Border = 0;      // 0 none .. 5 single line, 6 gradient frame
+    LabelBorder Border = LabelBorder::None;
     int FrameWidth = 5;
     std::array<COLORREF, 3> FrameColors{kEmptySlot, kEmptySlot, kEmptySlot};
     Bytes Font;
     COLORREF TextColor = 0;
     COLORREF BackColor = kSystemButtonFace;
     Bytes Picture;
-    int PictureMode = 0;   // 0 top-left, 1 tiled, 2 centred
+    PicturePlacement PictureMode = PicturePlacement::TopLeft;
     int GradientMode = 0;  // 0 none, 1 to 8 (see controls/Gradient.h)
     std::array<COLORREF, 3> GradientColors{kEmptySlot, kEmptySlot, kEmptySlot};
     int HAlign = 0;  // 0 left, 1 centre, 2 right
@@ -43,9 +55,9 @@ struct TextEffectPasses {
 };
 TextEffectPasses PassesFor(int textEffect);
 
-// Where a picture of the given size is drawn in r for PictureMode 0 (top-left corner) and
-// 2 (centred, halves truncated toward zero); mode 1 tiles r from its top-left corner.
-RECT PictureRect(const RECT& r, SIZE picture, int pictureMode);
+// Where a picture of the given size is drawn in r at the top-left corner or centred (halves truncated
+// toward zero); a tiled picture fills r from its top-left corner.
+RECT PictureRect(const RECT& r, SIZE picture, PicturePlacement placement);
 
 // Its own window class is bound through the control binding, so the control base finds a label and
 // unhooks it like any other control.
@@ -60,18 +72,20 @@ public:
     const LabelSettings& Settings() const { return settings_; }
     const std::string& Caption() const { return settings_.Caption; }
     int TextEffect() const { return settings_.TextEffect; }
-    int Border() const { return settings_.Border; }
+    // Border and PictureMode read back in the numbers their setters take.
+    int Border() const { return static_cast<int>(settings_.Border); }
     int FrameWidth() const { return settings_.FrameWidth; }
     const Bytes& Font() const { return settings_.Font; }
     COLORREF TextColor() const { return settings_.TextColor; }
     COLORREF BackColor() const { return settings_.BackColor; }
     const Bytes& Picture() const { return settings_.Picture; }
-    int PictureMode() const { return settings_.PictureMode; }
+    int PictureMode() const { return static_cast<int>(settings_.PictureMode); }
     int GradientMode() const { return settings_.GradientMode; }
     int HAlign() const { return settings_.HAlign; }
     int VAlign() const { return settings_.VAlign; }
     bool WordWrap() const { return settings_.WordWrap; }
 
+    // Part of the label's settings interface; no window of this program changes the caption at run time.
     void SetCaption(const std::string& caption);
     void SetTextEffect(int value);
     void SetBorder(int value);
@@ -86,6 +100,7 @@ public:
     void SetGradientColors(const std::array<COLORREF, 3>& colors);
     void SetHAlign(int value);
     void SetVAlign(int value);
+    // Part of the label's settings interface too; no window of this program changes it at run time.
     void SetWordWrap(bool value);
 
 private:

@@ -134,12 +134,12 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         if (!wParam) OnDisabled();
         break;
-    case WM_SETFOCUS: Raise(ControlEvent::GotFocus); break;
+    case WM_SETFOCUS: Raise(Event::GotFocus); break;
     case WM_KILLFOCUS:
         // Disabling takes the focus away before WM_ENABLE arrives; remember that it was ours.
         focusTakenByDisable_ = !wParam && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_DISABLED);
         EndHot();
-        Raise(ControlEvent::LostFocus);
+        Raise(Event::LostFocus);
         break;
     default: break;
     }
@@ -147,7 +147,7 @@ LRESULT SuperBtn::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
-    if (settings_.ButtonStyle == 1 || !hwnd_) return;
+    if (!LightsUp(settings_.ButtonStyle) || !hwnd_) return;
     POINT screen = client;
     ClientToScreen(hwnd_, &screen);
     HWND under = WindowFromPoint(screen);
@@ -167,7 +167,7 @@ void SuperBtn::OnMouseMove(WPARAM keys, POINT client) {
 }
 
 void SuperBtn::EndHot() {
-    if ((settings_.ButtonStyle != 0 && settings_.ButtonStyle != 2) || !hot_) return;
+    if (!LightsUp(settings_.ButtonStyle) || !hot_) return;
     hot_ = false;
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -214,7 +214,7 @@ void SuperBtn::OnClicked() {
         checked_ = !checked_;
         if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
     }
-    Raise(ControlEvent::Click);
+    Raise(Event::Click);
 }
 
 void SuperBtn::Play(const Bytes& wave) {

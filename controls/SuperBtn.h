@@ -18,7 +18,7 @@ struct SuperBtnImage {
 };
 
 struct SuperBtnSettings {
-    int ButtonStyle = 0;  // 0 flat, 1 standard 3-D, 2 flat with rounded plate
+    note::ButtonStyle ButtonStyle = note::ButtonStyle::Flat;
     bool DrawBorder = true;
     bool FlatFocus = false;
     int PressShift = 0;  // 0: one right and one down, 1: two down

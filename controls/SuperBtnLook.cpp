@@ -20,11 +20,11 @@ ButtonColors SystemButtonColors(COLORREF face, COLORREF text) {
 
 SuperBtnLook LookFor(const SuperBtnLookSettings& s, const ButtonColors& colors, const ButtonState& state) {
     SuperBtnLook look;
-    const bool standard = s.ButtonStyle == 1;
-    const bool flat = s.ButtonStyle == 0;
+    const bool standard = s.ButtonStyle == ButtonStyle::Standard3d;
+    const bool flat = s.ButtonStyle == ButtonStyle::Flat;
     const bool lit = state.Hot || state.Pressed;
     look.BlackFrame = standard && (state.Focused || state.Default);
-    look.RoundedPlate = lit && s.ButtonStyle == 2;
+    look.RoundedPlate = lit && s.ButtonStyle == ButtonStyle::RoundedPlate;
     look.Plate = lit ? colors.HotBack : state.Focused ? colors.FocusBack : colors.NormalBack;
     if (state.Pressed) {
         if (flat && s.DrawBorder) look.Frame = ButtonFrame::Sunken3d;

@@ -32,8 +32,14 @@ struct ButtonState {
     bool Default = false;
 };
 
+// The values are the setting's numbers.
+enum class ButtonStyle { Flat = 0, Standard3d = 1, RoundedPlate = 2 };  // RoundedPlate: flat, a rounded plate when lit
+
+// Flat buttons, with or without the rounded plate, light up under the mouse; a standard one never does.
+inline bool LightsUp(ButtonStyle style) { return style == ButtonStyle::Flat || style == ButtonStyle::RoundedPlate; }
+
 struct SuperBtnLookSettings {
-    int ButtonStyle = 0;  // 0 flat, 1 standard 3-D, 2 flat with rounded plate
+    note::ButtonStyle ButtonStyle = note::ButtonStyle::Flat;
     bool DrawBorder = true;
     bool FlatFocus = false;
     int PressShift = 0;

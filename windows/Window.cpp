@@ -19,16 +19,6 @@ enum Modifier { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 int Modifiers() {
     return (KeyDown(VK_SHIFT) ? kShift : 0) | (KeyDown(VK_CONTROL) ? kCtrl : 0) | (KeyDown(VK_MENU) ? kAlt : 0);
 }
-
-Event ToEvent(ControlEvent event) {
-    switch (event) {
-    case ControlEvent::Click: return Event::Click;
-    case ControlEvent::GotFocus: return Event::GotFocus;
-    case ControlEvent::LostFocus: return Event::LostFocus;
-    case ControlEvent::Changed: break;
-    }
-    return Event::Changed;
-}
 }  // namespace
 
 int CenteredOrigin(int screenSize, int windowSize) { return (screenSize - windowSize) / 2; }
@@ -121,7 +111,7 @@ bool Window::CreateControls() {
         std::unique_ptr<Control> control = CreateControl(row.Settings, place);
         if (!control) return false;
         HWND child = control->Handle();
-        control->SetEventSink([this, child](ControlEvent e) { host_.RaiseEvent(hwnd_, child, ToEvent(e)); });
+        control->SetEventSink([this, child](Event e) { host_.RaiseEvent(hwnd_, child, e); });
         controls_[i] = Entry{&row, std::move(control)};
     }
     // A control inside a group box keeps its left and top, now relative to the box.

@@ -11,6 +11,7 @@
 #include "controls/ColorPicker.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
+#include "controls/Event.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"
 #include "controls/SuperBtn.h"
@@ -60,11 +61,6 @@ struct ControlDescription {
     bool Enabled = true;
     ControlSettings Settings;
 };
-
-// Closing: a close by the user (a close request it agreed to, or RequestDestroy) is about to
-// destroy the window, which is still whole and on screen; not raised at the end of the session.
-// Bound as a query, its answer false keeps the window open.
-enum class Event { Created, CanClose, Closing, Destroying, Moved, Resized, SessionEnding, Click, GotFocus, LostFocus, Changed };
 
 struct EventBinding {
     std::string Source;  // a control's name, or the window's own name for its events

@@ -42,14 +42,15 @@ Bytes SolidBmp(int width, int height, COLORREF color) {
 TEST(ButtonWindowStyle, FollowsTheSettings) {
     struct Case {
         const char* why;
-        int kind, h, v;
+        ButtonKind kind;
+        int h, v;
         DWORD present;
     };
     const Case cases[] = {
-        {"an ordinary button centred both ways", 0, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"the default button", 1, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"top left", 0, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
-        {"bottom right", 0, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"an ordinary button centred both ways", ButtonKind::Ordinary, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"the default button", ButtonKind::Default, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"top left", ButtonKind::Ordinary, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
+        {"bottom right", ButtonKind::Ordinary, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
     };
     for (const Case& c : cases) {
         ButtonSettings s;
@@ -69,12 +70,12 @@ protected:
     std::unique_ptr<Button> Make(const ButtonSettings& s) {
         ControlPlace place{host_.Handle(), {10, 10, 90, 50}, 1, WS_VISIBLE | WS_TABSTOP};
         auto button = Button::Create(place, s);
-        if (button) button->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (button) button->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return button;
     }
     HostWindow host_{100, 100, 200, 100};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
@@ -87,7 +88,7 @@ TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
     SendMessageA(button->Handle(), WM_KEYUP, VK_SPACE, 0xC0000000);
     SetFocus(host_.Handle());
     HostWindow::Pump();
-    std::vector<ControlEvent> expected{ControlEvent::GotFocus, ControlEvent::Click, ControlEvent::LostFocus};
+    std::vector<Event> expected{Event::GotFocus, Event::Click, Event::LostFocus};
     EXPECT_EQ(events_, expected);
     char caption[16] = "";
     GetWindowTextA(button->Handle(), caption, sizeof caption);
@@ -97,14 +98,14 @@ TEST_F(ButtonTest, SpaceClicksAndFocusChangesAreEvents) {
 TEST_F(ButtonTest, OnlyKindOneIsTheDefaultButtonAndClickRaisesTheEvent) {
     ButtonSettings s;
     auto ordinary = Make(s);
-    s.Kind = 1;
+    s.Kind = ButtonKind::Default;
     auto byDefault = Make(s);
     EXPECT_FALSE(ordinary->IsDefaultButton());
     EXPECT_TRUE(byDefault->IsDefaultButton());
     events_.clear();
     byDefault->Click();
     HostWindow::Pump();
-    EXPECT_EQ(std::count(events_.begin(), events_.end(), ControlEvent::Click), 1);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), Event::Click), 1);
 }
 
 TEST_F(ButtonTest, ABmpPictureShowsInsteadOfTheCaption) {

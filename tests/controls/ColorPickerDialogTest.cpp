@@ -78,7 +78,7 @@ protected:
         ControlPlace place{host_.Handle(), {20, 20, 120, 42}, 3, WS_VISIBLE};
         picker_ = ColorPicker::Create(place, {kTender, false});
         ASSERT_TRUE(picker_);
-        picker_->SetEventSink([this](ControlEvent e) { changes_ += e == ControlEvent::Changed; });
+        picker_->SetEventSink([this](Event e) { changes_ += e == Event::Changed; });
         HostWindow::Pump();
     }
     void TearDown() override {

@@ -45,13 +45,13 @@ protected:
     MadePicker Make(ColorPickerSettings s, DWORD styles = WS_VISIBLE) {
         ControlPlace place{host_.Handle(), kPlace, 7, styles};
         auto picker = ColorPicker::Create(place, s);
-        if (picker) picker->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (picker) picker->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return MadePicker(std::move(picker));
     }
     int Changes() const {
         int n = 0;
-        for (ControlEvent e : events_) n += e == ControlEvent::Changed;
+        for (Event e : events_) n += e == Event::Changed;
         return n;
     }
     // Opens the palette the way a click does: the release reaches the picker.
@@ -92,7 +92,7 @@ protected:
 
     static constexpr RECT kPlace{20, 20, 120, 42};
     HostWindow host_{100, 100, 300, 80};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 struct Look {
@@ -369,7 +369,7 @@ TEST_F(ColorPickerTest, FocusDrawsAFocusRectangleInsideTheSwatch) {
     HostWindow::Pump();
     ASSERT_EQ(GetFocus(), picker->Handle());
     ASSERT_FALSE(events_.empty());
-    EXPECT_EQ(events_.back(), ControlEvent::GotFocus);
+    EXPECT_EQ(events_.back(), Event::GotFocus);
     EXPECT_GT(marked(), (s.right - s.left) / 4) << "a dotted line one pixel inside the outline";
     EXPECT_EQ(HostWindow::PixelOf(picker->Handle(), s.left + 3, s.top + 3), kTender) << "and nothing further in";
 }

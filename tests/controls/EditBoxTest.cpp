@@ -18,12 +18,12 @@ protected:
     std::unique_ptr<EditBox> Make(const EditBoxSettings& s) {
         ControlPlace place{host_.Handle(), {10, 10, 110, 60}, 1, WS_VISIBLE};
         auto box = EditBox::Create(place, s);
-        if (box) box->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (box) box->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return box;
     }
     HostWindow host_{100, 100, 200, 100};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 TEST(EditBoxStyle, FollowsTheSettings) {
@@ -41,7 +41,7 @@ TEST(EditBoxStyle, FollowsTheSettings) {
     EditBoxSettings special;
     special.HideSelection = false;
     special.HAlign = 2;
-    special.InputMode = 2;
+    special.InputMode = InputMode::Password;
     special.CaseConversion = 1;
     const Case cases[] = {
         {"multi-line without bars wraps", multi, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
@@ -270,16 +270,19 @@ TEST_F(EditBoxTest, ALeadByteLeftBeforeTheFocusWentJoinsNothingTypedAfterItCameB
 TEST_F(EditBoxTest, ClaimsEnterOnlyWhenMultiLineAndWritable) {
     struct Case {
         bool multi;
-        int mode;
+        InputMode mode;
         bool claims;
     };
-    const Case cases[] = {{true, 0, true}, {true, 2, true}, {true, 1, false}, {false, 0, false}};
+    const Case cases[] = {{true, InputMode::Normal, true},
+                          {true, InputMode::Password, true},
+                          {true, InputMode::ReadOnly, false},
+                          {false, InputMode::Normal, false}};
     for (const Case& c : cases) {
         EditBoxSettings s;
         s.MultiLine = c.multi;
         s.InputMode = c.mode;
         auto box = Make(s);
-        EXPECT_EQ(box->ClaimsKey(VK_RETURN), c.claims) << c.multi << " " << c.mode;
+        EXPECT_EQ(box->ClaimsKey(VK_RETURN), c.claims) << c.multi << " " << static_cast<int>(c.mode);
         EXPECT_FALSE(box->ClaimsKey(VK_TAB));
     }
 }

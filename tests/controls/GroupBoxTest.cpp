@@ -115,8 +115,8 @@ TEST_F(GroupBoxTest, ChildrenInsideWorkAsOnAWindow) {
     ButtonSettings b;
     b.Caption = "修改";
     auto button = Button::Create(place, b);
-    std::vector<ControlEvent> events;
-    button->SetEventSink([&](ControlEvent e) { events.push_back(e); });
+    std::vector<Event> events;
+    button->SetEventSink([&](Event e) { events.push_back(e); });
     place.rect = {10, 30, 80, 70};
     place.id = 3;
     EditBoxSettings e;
@@ -126,7 +126,7 @@ TEST_F(GroupBoxTest, ChildrenInsideWorkAsOnAWindow) {
     ASSERT_TRUE(button && text);
     button->Click();
     HostWindow::Pump();
-    EXPECT_EQ(std::count(events.begin(), events.end(), ControlEvent::Click), 1) << "the click came back";
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event::Click), 1) << "the click came back";
     EXPECT_EQ(HostWindow::PixelOf(text->Handle(), 30, 20), RGB(200, 0, 200)) << "the colour request came back";
     // The box's own fill leaves its children alone.
     InvalidateRect(box->Handle(), nullptr, TRUE);

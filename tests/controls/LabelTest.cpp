@@ -88,13 +88,13 @@ TEST(PassesFor, TextEffectTable) {
 
 TEST(PictureRect, TopLeftOrCentredWithTruncation) {
     const RECT r{5, 5, 105, 35};
-    const RECT topLeft = PictureRect(r, SIZE{7, 4}, 0);
+    const RECT topLeft = PictureRect(r, SIZE{7, 4}, PicturePlacement::TopLeft);
     EXPECT_EQ(topLeft.left, 5);
     EXPECT_EQ(topLeft.top, 5);
-    const RECT centred = PictureRect(r, SIZE{7, 4}, 2);
+    const RECT centred = PictureRect(r, SIZE{7, 4}, PicturePlacement::Centred);
     EXPECT_EQ(centred.left, 5 + 46);  // (100 - 7) / 2
     EXPECT_EQ(centred.top, 5 + 13);   // (30 - 4) / 2
-    const RECT bigger = PictureRect(r, SIZE{103, 33}, 2);
+    const RECT bigger = PictureRect(r, SIZE{103, 33}, PicturePlacement::Centred);
     EXPECT_EQ(bigger.left, 5 - 1);  // -3 / 2 truncates to -1
     EXPECT_EQ(bigger.top, 5 - 1);
 }
@@ -138,7 +138,7 @@ TEST_F(LabelTest, WritesClampToTheirRanges) {
 
 TEST_F(LabelTest, BorderSetsTheFrameStylesAtCreationAndOnWrite) {
     LabelSettings s;
-    s.Border = 1;
+    s.Border = LabelBorder::Sunken;
     auto label = Make(s);
     auto ex = [&] { return GetWindowLongA(label->Handle(), GWL_EXSTYLE); };
     auto style = [&] { return GetWindowLongA(label->Handle(), GWL_STYLE); };
@@ -311,7 +311,7 @@ TEST_F(LabelTest, GradientBackgroundNeedsTwoColours) {
 
 TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
     LabelSettings s = Strip("");
-    s.Border = 6;
+    s.Border = LabelBorder::GradientFrame;
     s.FrameWidth = 5;
     s.FrameColors = {kRed, kBlue, kSystemButtonFace};
     auto label = Make(s);

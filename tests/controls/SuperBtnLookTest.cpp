@@ -41,7 +41,7 @@ TEST(SystemButtonColors, FaceForRestAndFocusLightenedFaceForHotTextForAll) {
 }
 
 TEST(LookFor, FlatButtonWithBorderInEachState) {
-    const SuperBtnLookSettings flat{0, true, false, 0, false};
+    const SuperBtnLookSettings flat{ButtonStyle::Flat, true, false, 0, false};
     struct Case {
         const char* state;
         ButtonState s;
@@ -76,35 +76,41 @@ TEST(LookFor, StylesBorderFocusShiftAndCheckBox) {
     const ButtonState focusedDefault{false, false, true, false, true};
     const ButtonState defaultOnly{false, false, false, false, true};
 
-    const SuperBtnLook noBorder = LookFor({0, false, false, 0, false}, NoteColors(), {true, false, false, false, false});
+    const SuperBtnLook noBorder = LookFor({ButtonStyle::Flat, false, false, 0, false}, NoteColors(),
+                                          {true, false, false, false, false});
     EXPECT_EQ(noBorder.Frame, ButtonFrame::None) << "flat without DrawBorder never gets a frame";
 
-    const SuperBtnLook standardRest = LookFor({1, true, false, 0, false}, NoteColors(), defaultOnly);
+    const SuperBtnLook standardRest = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+                                              defaultOnly);
     EXPECT_EQ(standardRest.Frame, ButtonFrame::RaisedEdge);
     EXPECT_TRUE(standardRest.BlackFrame) << "a default standard button is framed in black";
     EXPECT_FALSE(standardRest.FocusRect);
 
-    const SuperBtnLook standardFocus = LookFor({1, true, false, 0, false}, NoteColors(), focusedDefault);
+    const SuperBtnLook standardFocus = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+                                               focusedDefault);
     EXPECT_TRUE(standardFocus.FocusRect) << "the standard style always shows the focus";
 
-    const SuperBtnLook standardPressed = LookFor({1, true, false, 0, false}, NoteColors(), pressed);
+    const SuperBtnLook standardPressed = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+                                                 pressed);
     EXPECT_EQ(standardPressed.Frame, ButtonFrame::Shadow1px);
 
-    const SuperBtnLook rounded = LookFor({2, true, true, 0, false}, NoteColors(), {true, false, true, false, false});
+    const SuperBtnLook rounded = LookFor({ButtonStyle::RoundedPlate, true, true, 0, false}, NoteColors(),
+                                         {true, false, true, false, false});
     EXPECT_TRUE(rounded.RoundedPlate);
     EXPECT_EQ(rounded.Frame, ButtonFrame::None) << "the rounded style draws no frame";
     EXPECT_TRUE(rounded.FocusRect) << "FlatFocus on";
 
-    const SuperBtnLook twoDown = LookFor({0, true, false, 1, false}, NoteColors(), pressed);
+    const SuperBtnLook twoDown = LookFor({ButtonStyle::Flat, true, false, 1, false}, NoteColors(), pressed);
     EXPECT_EQ(twoDown.Shift.x, 0);
     EXPECT_EQ(twoDown.Shift.y, 2);
 
-    const SuperBtnLook checked = LookFor({0, true, false, 0, true}, NoteColors(), pressed);
+    const SuperBtnLook checked = LookFor({ButtonStyle::Flat, true, false, 0, true}, NoteColors(), pressed);
     EXPECT_EQ(checked.Shift.x, 0) << "a check box does not shift its caption";
     EXPECT_EQ(checked.Shift.y, 0);
     EXPECT_EQ(checked.Frame, ButtonFrame::Sunken3d);
 
-    const SuperBtnLook disabled = LookFor({0, true, false, 0, false}, NoteColors(), {false, false, false, true, false});
+    const SuperBtnLook disabled = LookFor({ButtonStyle::Flat, true, false, 0, false}, NoteColors(),
+                                          {false, false, false, true, false});
     EXPECT_TRUE(disabled.Embossed);
     EXPECT_EQ(disabled.Plate, kOlive);
 }

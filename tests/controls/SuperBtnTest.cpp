@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<SuperBtn> Make(const SuperBtnSettings& s, int left = 10, int id = 1) {
         ControlPlace place{host_.Handle(), {left, 10, left + kSize, 10 + kSize}, id, WS_VISIBLE | WS_TABSTOP};
         auto button = SuperBtn::Create(place, s);
-        if (button) button->SetEventSink([this](ControlEvent e) { events_.push_back(e); });
+        if (button) button->SetEventSink([this](Event e) { events_.push_back(e); });
         HostWindow::Pump();
         return button;
     }
@@ -55,7 +55,7 @@ protected:
 
     void SetUp() override { SetCursorPos(5, 5); }
     HostWindow host_{kHostLeft, kHostTop, 120, 60, RGB(0, 128, 0)};
-    std::vector<ControlEvent> events_;
+    std::vector<Event> events_;
 };
 
 TEST_F(SuperBtnTest, CreationMakesAnOwnerDrawnButtonWithTheCaptionAndFont) {
@@ -308,7 +308,7 @@ TEST_F(SuperBtnTest, LeavingTheButtonEndsTheHotStateThroughTrackMouseEvent) {
 
 TEST_F(SuperBtnTest, StandardStyleNeverLightsUpAndShowsItsEdge) {
     SuperBtnSettings s = StripButton("s");
-    s.ButtonStyle = 1;
+    s.ButtonStyle = ButtonStyle::Standard3d;
     auto button = Make(s);
     MouseOver(*button, 20, 20);
     EXPECT_FALSE(button->Hot());
@@ -331,14 +331,14 @@ TEST_F(SuperBtnTest, SystemColoursUseTheFaceAndItsLighterShade) {
 TEST_F(SuperBtnTest, ClicksRaiseTheClickEventAndToggleACheckBox) {
     auto button = Make(StripButton("x"));
     SendMessageA(host_.Handle(), WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle()));
-    EXPECT_EQ(events_, std::vector<ControlEvent>{ControlEvent::Click});
+    EXPECT_EQ(events_, std::vector<Event>{Event::Click});
     events_.clear();
     button->Click();
-    EXPECT_EQ(events_, std::vector<ControlEvent>{ControlEvent::Click}) << "Enter on a default button";
+    EXPECT_EQ(events_, std::vector<Event>{Event::Click}) << "Enter on a default button";
     events_.clear();
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);  // a press and release over the button
     HostWindow::Pump();
-    EXPECT_EQ(std::count(events_.begin(), events_.end(), ControlEvent::Click), 1);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), Event::Click), 1);
 
     SuperBtnSettings s = StripButton("c");
     s.CheckBox = true;
@@ -359,11 +359,11 @@ TEST_F(SuperBtnTest, FocusEventsAndFocusHandedOnWhenDisabled) {
     auto first = Make(StripButton("1"), 10, 1);
     auto second = Make(StripButton("2"), 40, 2);
     SetFocus(first->Handle());
-    EXPECT_EQ(events_, std::vector<ControlEvent>{ControlEvent::GotFocus});
+    EXPECT_EQ(events_, std::vector<Event>{Event::GotFocus});
     events_.clear();
     EnableWindow(first->Handle(), FALSE);
     EXPECT_EQ(GetFocus(), second->Handle()) << "to the next tab stop";
-    EXPECT_EQ(events_, (std::vector<ControlEvent>{ControlEvent::LostFocus, ControlEvent::GotFocus}));
+    EXPECT_EQ(events_, (std::vector<Event>{Event::LostFocus, Event::GotFocus}));
     EnableWindow(first->Handle(), TRUE);
     events_.clear();
     SetFocus(first->Handle());

@@ -8,6 +8,7 @@
 namespace note {
 
 // A copy of the program directory found at start-up (never ending in a backslash).
+// Kept with the note's file operations, though the note's own file calls take the UTF-16 path below.
 std::string ProgramDirectory();
 // The note file: the program directory with 内容.txt appended, no separator between them, in
 // UTF-16, which every file call on the note uses.

@@ -40,7 +40,7 @@ EditBoxSettings NoteTextSettings() {
 // The three strip buttons: flat, lit light yellow with a thin frame under the mouse, olive at rest.
 SuperBtnSettings StripButtonSettings(const char* caption) {
     SuperBtnSettings s;
-    s.ButtonStyle = 0;
+    s.ButtonStyle = ButtonStyle::Flat;
     s.DrawBorder = true;
     s.FlatFocus = false;
     s.PressShift = 0;

@@ -32,7 +32,7 @@ protected:
         picker_ = ColorPicker::Create(place, {kTender, false});
         ASSERT_TRUE(picker_);
         changes_ = 0;
-        picker_->SetEventSink([this](ControlEvent e) { changes_ += e == ControlEvent::Changed; });
+        picker_->SetEventSink([this](Event e) { changes_ += e == Event::Changed; });
         HostWindow::Pump();
     }
     HWND Open() {
