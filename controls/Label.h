@@ -36,7 +36,7 @@ struct LabelSettings {
     COLORREF BackColor = kSystemButtonFace;
     Bytes Picture;
     PicturePlacement PictureMode = PicturePlacement::TopLeft;
-    int GradientMode = 0;  // 0 none, 1 to 8 (see controls/Gradient.h)
+    int GradientMode = 0;  // 0 none, 1 to 8 (see controls/drawing/Gradient.h)
     std::array<COLORREF, 3> GradientColors{kEmptySlot, kEmptySlot, kEmptySlot};
     int HAlign = 0;  // 0 left, 1 centre, 2 right
     int VAlign = 0;  // 0 top, 1 centre, 2 bottom
