@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/NoteScreen.h"
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/HeldNote.h"
+#include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/SaveBoxes.h"
 #include "tests/e2e/driver/Driver.h"
 
@@ -101,8 +102,8 @@ TEST_F(Autosave, AFailedSaveIsTriedAgainWithoutAnotherKey) {
 // Not over the colour window: the failure then is told at the next one after it has gone.
 TEST_F(Autosave, AFailureUnderTheColourWindowIsToldAtTheNextFailureAfterIt) {
     ASSERT_NO_FATAL_FAILURE(StartHeld());
-    ClickClient(window_, 155, 11);
-    HWND colour = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
+    ClickClient(window_, kColorButton.x, kColorButton.y);
+    HWND colour = WaitForColorWindow(note_.Id(), window_);
     ASSERT_NE(colour, nullptr);
     // A change while the colour window is up (the note takes no keys then, but its text box still
     // takes a character sent to it).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 const std::string kTitle = "请选择颜色" + std::string(51, ' ') + "-Vantrel";
 
-// Centres of the controls in the colour window's client area.
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
-constexpr POINT kLowerPicker{104, 164};
-constexpr POINT kLowerButton{264, 172};
-
 class ColorWindow : public RunningNote {
 protected:
     void SetUp() override { StartNote(); }
@@ -27,12 +22,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
-    HWND Open() {
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
-    }
+    HWND Open() { return colour_ = ClickColorButton(note_.Id(), window_); }
     bool WaitGone() { return WaitUntil([&] { return !IsWindow(colour_); }); }
     HWND ControlAt(POINT p) { return WindowFromPoint(OnScreen(colour_, p.x, p.y)); }
     void Click(POINT p) { ClickClient(colour_, p.x, p.y); }

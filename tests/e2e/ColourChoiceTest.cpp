@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
@@ -17,12 +18,6 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// Centres of the controls in the colour window's client area.
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
-constexpr POINT kLowerPicker{104, 164};
-constexpr POINT kLowerButton{264, 172};
-
 class ColourChoice : public RunningNote {
 protected:
     void SetUp() override {
@@ -31,10 +26,7 @@ protected:
     }
     HWND OpenColourWindow() {
         Sleep(GetDoubleClickTime() + 50);  // a second press on "颜" soon after the first is no click
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
+        return colour_ = ClickColorButton(note_.Id(), window_);
     }
     // Opens the picker's palette and clicks the cell that shows the colour.
     bool Pick(POINT picker, COLORREF colour) {

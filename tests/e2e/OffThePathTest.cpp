@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
@@ -13,21 +14,13 @@
 namespace note::e2e {
 namespace {
 
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
-
 class OffThePath : public RunningNote {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start("WWWW"));
         Sleep(200);
     }
-    HWND OpenColourWindow() {
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
-    }
+    HWND OpenColourWindow() { return colour_ = ClickColorButton(note_.Id(), window_); }
     // The palette shows before it has its final size; it takes the mouse once sized and placed.
     HWND OpenUpperPalette() {
         ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
