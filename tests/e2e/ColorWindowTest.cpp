@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/ColorWindowSteps.h"
+#include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
@@ -66,7 +67,7 @@ TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwne
     POINT paper = OnScreen(window_, 3, 100);
     MoveMouse(paper.x, paper.y);
     MouseButton(true);
-    for (int i = 1; i <= 5; ++i) MoveMouse(paper.x - 60 * i, paper.y - 40 * i);
+    DragInFiveSteps(paper, {-60, -40});
     MouseButton(false);
     ASSERT_TRUE(WaitUntil([&] { return WindowRect(window_).left < 300; })) << "the note did not move";
     ASSERT_NE(Open(), nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/ColorWindowSteps.h"
+#include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/driver/Driver.h"
@@ -140,10 +141,7 @@ TEST_F(OffThePath, TheSecondPressOfADoublePressDragsTheNoteToo) {
         Sleep(60);
         MouseButton(true);
         Sleep(100);
-        for (int step = 1; step <= 5; ++step) {
-            MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
-            Sleep(40);
-        }
+        DragInFiveSteps({before.left + c.x, before.top + c.y}, {8, 6}, [](int) { Sleep(40); });
         Sleep(100);
         MouseButton(false);
         EXPECT_TRUE(WaitUntil([&] { return WindowRect(window_).left == before.left + 40; }, 2000)) << c.where;
