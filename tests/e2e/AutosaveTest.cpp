@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/HeldNote.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -3,8 +3,8 @@
 // among the program's top-level windows, and the centres of its four controls.
 #include <windows.h>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/NoteScreen.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 

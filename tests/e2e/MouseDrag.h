@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::e2e {
 

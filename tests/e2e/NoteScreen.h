@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 #include "tests/support/ScreenPixels.h"
 
 namespace note::e2e {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/ScreenPixels.h"
 
 namespace note::e2e {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
 namespace note::e2e {
