@@ -78,28 +78,28 @@ protected:
 
     // One round: "颜", the upper picker's palette, the colour's cell, the upper "修改", then "字"
     // and OK. Each step waits for the effect of the last; what went wrong, or an empty text.
-    std::string Cycle(COLORREF colour) {
+    std::string Cycle(COLORREF color) {
         if (!Wait([&] { return NoteEnabled(); })) return "the note stays disabled";
         Click(window_, kColorButton);
-        HWND colourWindow = nullptr;
+        HWND colorWindow = nullptr;
         if (!Wait([&] {
-                colourWindow = TopLevel([&](HWND h) { return IsColorWindow(h, window_); });
-                POINT picker = colourWindow ? OnScreen(colourWindow, kUpperPicker.x, kUpperPicker.y) : POINT{};
-                return colourWindow && IsChild(colourWindow, WindowFromPoint(picker));
+                colorWindow = TopLevel([&](HWND h) { return IsColorWindow(h, window_); });
+                POINT picker = colorWindow ? OnScreen(colorWindow, kUpperPicker.x, kUpperPicker.y) : POINT{};
+                return colorWindow && IsChild(colorWindow, WindowFromPoint(picker));
             }))
             return "no colour window after 颜";
-        Click(colourWindow, kUpperPicker);
+        Click(colorWindow, kUpperPicker);
         HWND palette = nullptr;
         std::optional<POINT> cell;
         if (!Wait([&] {
                 palette = TopLevel([](HWND h) { return ClassOf(h) == "NotePaletteWindow"; });
-                return palette && (cell = CellOf(palette, colour));
+                return palette && (cell = CellOf(palette, color));
             }))
             return "no palette showing the colour after a click on the upper picker";
         ClickAtOnce(cell->x, cell->y);
         if (!Wait([&] { return !IsWindow(palette); })) return "the palette stays after a click on a cell";
-        Click(colourWindow, kUpperButton);
-        if (!Wait([&] { return !IsWindow(colourWindow) && NoteEnabled(); }))
+        Click(colorWindow, kUpperButton);
+        if (!Wait([&] { return !IsWindow(colorWindow) && NoteEnabled(); }))
             return "the colour window stays after 修改";
         Click(window_, kFontButton);
         HWND dialog = nullptr;
@@ -128,7 +128,7 @@ int Differing(const Shot& a, const Shot& b, int rows) {
     return n;
 }
 
-TEST_F(Stability, ThreeHundredRoundsOfColourWindowAndFontDialogLeaveMemoryAndLookLevel) {
+TEST_F(Stability, ThreeHundredRoundsOfColorWindowAndFontDialogLeaveMemoryAndLookLevel) {
     test::ExtendWatchdog(kBoundSeconds);
     const DWORD start = GetTickCount();
     const Shot designed = NoteAtRest();
