@@ -21,7 +21,7 @@
 #include "bench/driver/Modules.h"
 #include "bench/driver/Pairs.h"
 #include "bench/driver/Stats.h"
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include "bench/driver/Clock.h"
 #include "bench/driver/Screen.h"
 #include "bench/driver/Watch.h"
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::bench {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bench/driver/Screen.h"
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::bench {
 

@@ -16,7 +16,7 @@ namespace {
 using test::HostWindow;
 
 constexpr COLORREF kTender = 0x0000D8D8;  // RGB(216, 216, 0)
-constexpr WPARAM kAddCustomColour = 712;   // the colour dialog's "add to custom colours" button
+constexpr WPARAM kAddCustomColor = 712;   // the colour dialog's "add to custom colours" button
 
 // What the timer does once the colour dialog is up, and what it saw there.
 struct DialogScript {
@@ -64,7 +64,7 @@ VOID CALLBACK OnTick(HWND, UINT, UINT_PTR id, DWORD) {
     s.survivesDeactivation = IsWindow(s.palette) != FALSE;
     if (s.confirm) {
         for (int i = 0; i < 3; ++i) SetDlgItemTextA(dialog, 0x2C2 + i, s.rgb[i]);
-        if (s.addCustom) SendMessageA(dialog, WM_COMMAND, kAddCustomColour, 0);
+        if (s.addCustom) SendMessageA(dialog, WM_COMMAND, kAddCustomColor, 0);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     } else {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -113,7 +113,7 @@ protected:
     int changes_ = 0;
 };
 
-TEST_F(ColorPickerDialogTest, OkMakesTheDialogsColourThePickersColour) {
+TEST_F(ColorPickerDialogTest, OkMakesTheDialogsColorThePickersColor) {
     const struct {
         const char* why;
         const char* rgb[3];
@@ -156,7 +156,7 @@ TEST_F(ColorPickerDialogTest, CancelEndsThePaletteWithoutAChange) {
     EXPECT_EQ(changes_, 0);
 }
 
-TEST_F(ColorPickerDialogTest, ACustomColourAddedInTheDialogStaysForTheProcess) {
+TEST_F(ColorPickerDialogTest, ACustomColorAddedInTheDialogStaysForTheProcess) {
     // The dialog writes into the table it was given: the process's one table, kept after it ends.
     COLORREF* table = PaletteWindow::CustomColors();
     const int slots = 16;

@@ -152,7 +152,7 @@ TEST_F(EditBoxTest, LimitZeroIsTheSystemsLargest) {
     }
 }
 
-TEST_F(EditBoxTest, PaintsInItsColoursAndRepaintsOnEveryWrite) {
+TEST_F(EditBoxTest, PaintsInItsColorsAndRepaintsOnEveryWrite) {
     EditBoxSettings s;
     s.MultiLine = true;
     s.Border = 0;

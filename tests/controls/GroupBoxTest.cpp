@@ -50,7 +50,7 @@ protected:
         ReleaseDC(nullptr, screen);
         return n;
     }
-    static int CountColour(HWND hwnd, RECT r, COLORREF color) {
+    static int CountColor(HWND hwnd, RECT r, COLORREF color) {
         return Count(hwnd, r, [color](COLORREF c) { return c == color; });
     }
     // Text is drawn smoothed: its strokes are the pixels nearer the text colour than the back colour.
@@ -74,7 +74,7 @@ protected:
     HostWindow host_{100, 100, 220, 140};  // white, so anything the box leaves unpainted shows
 };
 
-TEST_F(GroupBoxTest, FillsItselfWithItsBackColourAndPaintsTheCaptionInItsTextColour) {
+TEST_F(GroupBoxTest, FillsItselfWithItsBackColorAndPaintsTheCaptionInItsTextColor) {
     GroupBoxSettings s;
     s.Caption = "背景";
     s.BackColor = RGB(0, 128, 255);
@@ -87,10 +87,10 @@ TEST_F(GroupBoxTest, FillsItselfWithItsBackColourAndPaintsTheCaptionInItsTextCol
     EXPECT_EQ(HostWindow::PixelOf(h, 2, 60), RGB(0, 128, 255)) << "outside the frame line, inside the box";
     EXPECT_EQ(HostWindow::PixelOf(h, 120, 2), RGB(0, 128, 255)) << "beside the caption, above the frame line";
     EXPECT_GT(CountStrokes(h, caption, RGB(255, 0, 0), RGB(0, 128, 255)), 10) << "the caption's strokes";
-    EXPECT_EQ(CountColour(h, caption, RGB(255, 255, 255)), 0) << "nothing of the host shows behind the caption";
+    EXPECT_EQ(CountColor(h, caption, RGB(255, 255, 255)), 0) << "nothing of the host shows behind the caption";
 }
 
-TEST_F(GroupBoxTest, ColourChangesShowAtTheNextPaint) {
+TEST_F(GroupBoxTest, ColorChangesShowAtTheNextPaint) {
     GroupBoxSettings s;
     s.Caption = "字体";
     auto box = Make(s);
@@ -103,7 +103,7 @@ TEST_F(GroupBoxTest, ColourChangesShowAtTheNextPaint) {
     box->SetTextColor(RGB(0, 0, 255));
     EXPECT_EQ(HostWindow::PixelOf(h, 90, 60), RGB(10, 200, 10));
     EXPECT_GT(CountStrokes(h, caption, RGB(0, 0, 255), RGB(10, 200, 10)), 10);
-    EXPECT_EQ(CountColour(h, caption, face), 0) << "the old colour is gone";
+    EXPECT_EQ(CountColor(h, caption, face), 0) << "the old colour is gone";
 }
 
 TEST_F(GroupBoxTest, ChildrenInsideWorkAsOnAWindow) {

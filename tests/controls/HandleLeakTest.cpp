@@ -37,9 +37,9 @@ using test::LiveSystemObjects;
 using test::SystemObjects;
 
 constexpr int kWrites = 20;
-const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 0, 255), kSystemButtonFace, RGB(216, 216, 0), RGB(1, 2, 3)};
+const COLORREF kColors[] = {RGB(255, 0, 0), RGB(0, 0, 255), kSystemButtonFace, RGB(216, 216, 0), RGB(1, 2, 3)};
 
-COLORREF ColourOf(int i) { return kColours[i % (sizeof kColours / sizeof kColours[0])]; }
+COLORREF ColorOf(int i) { return kColors[i % (sizeof kColors / sizeof kColors[0])]; }
 
 void Repaint(HWND hwnd) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -72,8 +72,8 @@ void UseEditBox(Control& control) {
         fontSpec.Bold = i % 2;
         fontSpec.FaceName = i % 3 ? "宋体" : "Arial";
         box.SetFont(fontSpec);
-        box.SetBackColor(ColourOf(i));
-        box.SetTextColor(ColourOf(i + 1));
+        box.SetBackColor(ColorOf(i));
+        box.SetTextColor(ColorOf(i + 1));
         Repaint(box.Handle());
     }
 }
@@ -89,10 +89,10 @@ std::unique_ptr<Control> MakeLabel(const ControlPlace& place) {
 void UseLabel(Control& control) {
     auto& label = static_cast<Label&>(control);
     for (int i = 0; i < kWrites; ++i) {
-        label.SetBackColor(ColourOf(i));
+        label.SetBackColor(ColorOf(i));
         label.SetFont(TestFont(-10 - i % 4));
         label.SetGradientMode(i % 9);
-        label.SetGradientColors({ColourOf(i), ColourOf(i + 1), ColourOf(i + 2)});
+        label.SetGradientColors({ColorOf(i), ColorOf(i + 1), ColorOf(i + 2)});
         label.SetBorder(i % 7);
         label.SetTextEffect(i % 4);
         label.SetPicture(i % 2 ? Picture() : Bytes());
@@ -134,7 +134,7 @@ std::unique_ptr<Control> MakeColorPicker(const ControlPlace& place) {
 void UseColorPicker(Control& control) {
     auto& picker = static_cast<ColorPicker&>(control);
     for (int i = 0; i < kWrites; ++i) {
-        picker.SetColor(i % 4 ? ColourOf(i) : kTransparentColor);
+        picker.SetColor(i % 4 ? ColorOf(i) : kTransparentColor);
         picker.SetAllowTransparent(i % 2);
         // Opened the way a click opens it; ended by Esc, a click on a cell, or the loss of activation.
         SendMessageA(picker.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -166,7 +166,7 @@ void UseCommonDlg(Control& control) {
     for (int i = 0; i < kWrites; ++i) {
         dialog.SetSize(6 + i);
         dialog.SetBold(i % 2);
-        dialog.SetColor(ColourOf(i));
+        dialog.SetColor(ColorOf(i));
         dialog.SetFaceName(i % 2 ? "Arial" : "宋体");
         dialog.SetDialogType(i % 2 ? 1 : 2);
     }
@@ -200,8 +200,8 @@ std::unique_ptr<Control> MakeGroupBox(const ControlPlace& place) {
 void UseGroupBox(Control& control) {
     auto& box = static_cast<GroupBox&>(control);
     for (int i = 0; i < kWrites; ++i) {
-        box.SetBackColor(ColourOf(i));
-        box.SetTextColor(ColourOf(i + 2));
+        box.SetBackColor(ColorOf(i));
+        box.SetTextColor(ColorOf(i + 2));
         Repaint(box.Handle());
     }
 }
@@ -283,7 +283,7 @@ bool PumpUntil(const std::function<bool()>& condition) {
     return condition();
 }
 
-TEST(HandleLeakWindows, TheNoteAndTheColourWindowLoadedUsedAndDestroyedLeaveNoObjectBehind) {
+TEST(HandleLeakWindows, TheNoteAndTheColorWindowLoadedUsedAndDestroyedLeaveNoObjectBehind) {
     const long baseline = HandleCount::Live();
     const SystemObjects rawBaseline = LiveSystemObjects();
     {
@@ -293,9 +293,9 @@ TEST(HandleLeakWindows, TheNoteAndTheColourWindowLoadedUsedAndDestroyedLeaveNoOb
         ASSERT_TRUE(app.LoadWindow(kColorWindow));
         EXPECT_GT(HandleCount::Live(), baseline) << "the windows' controls hold fonts and brushes";
         for (int i = 0; i < kWrites; ++i) {
-            app.ControlOf<EditBox>(kNoteWindow, kNoteText).SetBackColor(ColourOf(i));
-            app.ControlOf<Label>(kNoteWindow, kNotePaper).SetBackColor(ColourOf(i));
-            app.ControlOf<ColorPicker>(kColorWindow, kBackColorPicker).SetColor(ColourOf(i));
+            app.ControlOf<EditBox>(kNoteWindow, kNoteText).SetBackColor(ColorOf(i));
+            app.ControlOf<Label>(kNoteWindow, kNotePaper).SetBackColor(ColorOf(i));
+            app.ControlOf<ColorPicker>(kColorWindow, kBackColorPicker).SetColor(ColorOf(i));
             Repaint(app.WindowHandle(kNoteWindow));
             Repaint(app.WindowHandle(kColorWindow));
         }

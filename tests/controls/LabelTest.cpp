@@ -153,7 +153,7 @@ TEST_F(LabelTest, BorderSetsTheFrameStylesAtCreationAndOnWrite) {
     EXPECT_EQ(ex() & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE), 0);
 }
 
-TEST_F(LabelTest, TheStripPaintsItsColourAndABlackLeftAlignedCentredCaption) {
+TEST_F(LabelTest, TheStripPaintsItsColorAndABlackLeftAlignedCentredCaption) {
     auto label = Make(Strip(" Vantrel 的便签"));
     ScreenGrab g = Grab(*label);
     const RECT text = g.InkBounds(kOlive);
@@ -295,7 +295,7 @@ TEST_F(LabelTest, FontIsMadeForEachPaintAndDeletedAfterIt) {
     EXPECT_GT(big.bottom - big.top, normal.bottom - normal.top + 4);
 }
 
-TEST_F(LabelTest, GradientBackgroundNeedsTwoColours) {
+TEST_F(LabelTest, GradientBackgroundNeedsTwoColors) {
     LabelSettings s;
     s.BackColor = kOlive;
     s.GradientMode = 1;

@@ -133,7 +133,7 @@ TEST_F(SuperBtnTest, CheckMessagesWorkOnlyInCheckBoxMode) {
     }
 }
 
-TEST_F(SuperBtnTest, ColourRequestIsAnsweredWithTheHollowBrush) {
+TEST_F(SuperBtnTest, ColorRequestIsAnsweredWithTheHollowBrush) {
     auto button = Make(StripButton("x"));
     HDC dc = GetDC(button->Handle());
     LRESULT brush = SendMessageA(host_.Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
@@ -319,7 +319,7 @@ TEST_F(SuperBtnTest, StandardStyleNeverLightsUpAndShowsItsEdge) {
     EXPECT_EQ(g.At(2, 2), kOlive);
 }
 
-TEST_F(SuperBtnTest, SystemColoursUseTheFaceAndItsLighterShade) {
+TEST_F(SuperBtnTest, SystemColorsUseTheFaceAndItsLighterShade) {
     SuperBtnSettings s = StripButton("s");
     s.SystemColors = true;
     auto button = Make(s);

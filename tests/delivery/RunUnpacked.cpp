@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 using namespace note::e2e;
 

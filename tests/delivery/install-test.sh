@@ -67,9 +67,9 @@ while pos < len(data):
     if kind == b'IHDR': head = struct.unpack('>IIBBBBB', body)
     if kind == b'IDAT': idat += body
     pos += 12 + length
-w, h, depth, colour, _, _, interlace = head
+w, h, depth, color, _, _, interlace = head
 assert (w, h) == (size, size), f'{w}x{h}'
-assert (depth, colour, interlace) == (8, 6, 0), 'expected 8-bit RGBA, not interlaced'
+assert (depth, color, interlace) == (8, 6, 0), 'expected 8-bit RGBA, not interlaced'
 raw, stride, rows, prev = zlib.decompress(idat), size * 4, [], bytearray(size * 4)
 for y in range(size):
     kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])

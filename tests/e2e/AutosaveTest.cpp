@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/NoteScreen.h"
+#include "tests/driver/Driver.h"
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/HeldNote.h"
+#include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
@@ -99,18 +100,18 @@ TEST_F(Autosave, AFailedSaveIsTriedAgainWithoutAnotherKey) {
 }
 
 // Not over the colour window: the failure then is told at the next one after it has gone.
-TEST_F(Autosave, AFailureUnderTheColourWindowIsToldAtTheNextFailureAfterIt) {
+TEST_F(Autosave, AFailureUnderTheColorWindowIsToldAtTheNextFailureAfterIt) {
     ASSERT_NO_FATAL_FAILURE(StartHeld());
-    ClickClient(window_, 155, 11);
-    HWND colour = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-    ASSERT_NE(colour, nullptr);
+    ClickClient(window_, kColorButton.x, kColorButton.y);
+    HWND color = WaitForColorWindow(note_.Id(), window_);
+    ASSERT_NE(color, nullptr);
     // A change while the colour window is up (the note takes no keys then, but its text box still
     // takes a character sent to it).
     PostMessageA(text_, WM_CHAR, 'x', 1);
     ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == std::string(kOld) + "x"; }));
     EXPECT_EQ(WaitForNoteBox(note_, window_, 6000), nullptr) << "told over the colour window";
-    PostMessageA(colour, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(colour); }));
+    PostMessageA(color, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(color); }));
     // The next failure, the try a few seconds after the last, is told.
     HWND box = WaitForWarning(15000);
     ASSERT_NE(box, nullptr) << "not told after the colour window had gone";

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/HeldNote.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -4,21 +4,17 @@
 
 #include <string>
 
+#include "tests/driver/Driver.h"
+#include "tests/e2e/ColorWindowSteps.h"
+#include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 const std::string kTitle = "请选择颜色" + std::string(51, ' ') + "-Vantrel";
-
-// Centres of the controls in the colour window's client area.
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
-constexpr POINT kLowerPicker{104, 164};
-constexpr POINT kLowerButton{264, 172};
 
 class ColorWindow : public RunningNote {
 protected:
@@ -27,20 +23,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
-    HWND Open() {
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
-    }
-    bool WaitGone() { return WaitUntil([&] { return !IsWindow(colour_); }); }
-    HWND ControlAt(POINT p) { return WindowFromPoint(OnScreen(colour_, p.x, p.y)); }
-    void Click(POINT p) { ClickClient(colour_, p.x, p.y); }
+    HWND Open() { return color_ = ClickColorButton(note_.Id(), window_); }
+    bool WaitGone() { return WaitUntil([&] { return !IsWindow(color_); }); }
+    HWND ControlAt(POINT p) { return WindowFromPoint(OnScreen(color_, p.x, p.y)); }
+    void Click(POINT p) { ClickClient(color_, p.x, p.y); }
     void ClickCloseBox() {
-        RECT r = WindowRect(colour_);
+        RECT r = WindowRect(color_);
         int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
         for (int x = r.right - 2; x > r.right - 60; --x) {
-            if (SendMessageA(colour_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+            if (SendMessageA(color_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
                 ClickAt(x, y);
                 return;
             }
@@ -68,7 +59,7 @@ protected:
         EndDialogBy(dialog, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     }
-    HWND colour_ = nullptr;
+    HWND color_ = nullptr;
 };
 
 TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwner) {
@@ -76,23 +67,23 @@ TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwne
     POINT paper = OnScreen(window_, 3, 100);
     MoveMouse(paper.x, paper.y);
     MouseButton(true);
-    for (int i = 1; i <= 5; ++i) MoveMouse(paper.x - 60 * i, paper.y - 40 * i);
+    DragInFiveSteps(paper, {-60, -40});
     MouseButton(false);
     ASSERT_TRUE(WaitUntil([&] { return WindowRect(window_).left < 300; })) << "the note did not move";
     ASSERT_NE(Open(), nullptr);
-    RECT r = WindowRect(colour_);
+    RECT r = WindowRect(color_);
     EXPECT_EQ(r.left, 322);
     EXPECT_EQ(r.top, 259);
     EXPECT_EQ(r.right - r.left, 380);
     EXPECT_EQ(r.bottom - r.top, 250);
     char title[128] = "";
-    EXPECT_EQ(GetWindowTextA(colour_, title, sizeof title), 69) << "bytes in the title bar";
+    EXPECT_EQ(GetWindowTextA(color_, title, sizeof title), 69) << "bytes in the title bar";
     EXPECT_EQ(std::string(title), kTitle);
-    LONG style = GetWindowLongA(colour_, GWL_STYLE);
+    LONG style = GetWindowLongA(color_, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    HWND owner = GetWindow(colour_, GW_OWNER);
+    HWND owner = GetWindow(color_, GW_OWNER);
     ASSERT_NE(owner, nullptr);
     EXPECT_NE(owner, window_);
     EXPECT_TRUE(GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
@@ -102,7 +93,7 @@ TEST_F(ColorWindow, IsCentredWhateverTheNotesPlaceWithItsTitleFrameAndHiddenOwne
 
 enum class Ending { CloseBox, Esc, AltF4, LowerButton, UpperButton };
 
-TEST_F(ColorWindow, EachEndingEnablesTheNoteAgainAndOnlyTheUpperButtonRecoloursThePaper) {
+TEST_F(ColorWindow, EachEndingEnablesTheNoteAgainAndOnlyTheUpperButtonRecolorsThePaper) {
     struct Case {
         const char* how;
         Ending ending;
@@ -157,24 +148,24 @@ TEST_F(ColorWindow, TabCyclesUpperPickerUpperButtonLowerPickerLowerButton) {
     const HWND cycle[] = {ControlAt(kUpperPicker), ControlAt(kUpperButton), ControlAt(kLowerPicker),
                           ControlAt(kLowerButton)};
     for (HWND h : cycle) ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == cycle[0]; })) << "the upper picker starts with the focus";
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(color_) == cycle[0]; })) << "the upper picker starts with the focus";
     for (int i = 1; i <= 4; ++i) {
         PressKey(VK_TAB);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(colour_) == cycle[i % 4]; })) << "after Tab " << i;
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(color_) == cycle[i % 4]; })) << "after Tab " << i;
     }
 }
 
 TEST_F(ColorWindow, SpaceOpensNoPaletteOnAPickerAndClicksAButton) {
     ASSERT_NE(Open(), nullptr);
     HWND picker = ControlAt(kUpperPicker);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == picker; }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(color_) == picker; }));
     PressKey(VK_SPACE);
     Sleep(400);
-    EXPECT_EQ(FindTopLevel(note_.Id(), [&](HWND h) { return h != window_ && h != colour_; }), nullptr)
+    EXPECT_EQ(FindTopLevel(note_.Id(), [&](HWND h) { return h != window_ && h != color_; }), nullptr)
         << "a window opened on Space";
-    EXPECT_TRUE(IsWindow(colour_));
+    EXPECT_TRUE(IsWindow(color_));
     PressKey(VK_TAB);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(colour_) == ControlAt(kUpperButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(color_) == ControlAt(kUpperButton); }));
     PressKey(VK_SPACE);
     ASSERT_TRUE(WaitGone());
     Sleep(150);
@@ -212,7 +203,7 @@ namespace note::e2e {
 namespace {
 
 // A colour chosen in both pickers and then the window closed without "修改": nothing changes.
-TEST_F(ColorWindow, ColoursChosenAndThenClosedWithoutApplyingChangeNothing) {
+TEST_F(ColorWindow, ColorsChosenAndThenClosedWithoutApplyingChangeNothing) {
     const struct {
         const char* how;
         Ending ending;

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
 namespace note::e2e {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -2,9 +2,9 @@
 // the keyboard focus stays where it was, and the label under the press reacts to nothing.
 #include <gtest/gtest.h>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
 namespace note::e2e {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 #include "tests/support/Folders.h"
 
 namespace note::e2e {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 #include "tests/support/ScreenPixels.h"
 
 namespace note::e2e {
@@ -131,12 +131,12 @@ inline int InkNearer(const Shot& shot, COLORREF back, COLORREF color, COLORREF o
 
 // A point inside a palette's cell of that colour, on the screen: a few pixels in from the first
 // place where a 4 x 4 square of the colour shows.
-inline std::optional<POINT> CellOf(HWND palette, COLORREF colour) {
+inline std::optional<POINT> CellOf(HWND palette, COLORREF color) {
     RECT r = WindowRect(palette);
     Shot shot = Grab(r);
     for (int y = 0; y + 3 < shot.height; ++y)
         for (int x = 0; x + 3 < shot.width; ++x)
-            if (shot.At(x, y) == colour && shot.At(x + 3, y + 3) == colour) return POINT{r.left + x + 3, r.top + y + 3};
+            if (shot.At(x, y) == color && shot.At(x + 3, y + 3) == color) return POINT{r.left + x + 3, r.top + y + 3};
     return std::nullopt;
 }
 

@@ -4,8 +4,9 @@
 
 #include <vector>
 
+#include "tests/driver/Driver.h"
+#include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/ScreenPixels.h"
 
 namespace note::e2e {
@@ -319,10 +320,9 @@ TEST_F(NoteWindow, DraggingThePaperOrTheStripMovesTheNote) {
         MouseButton(true);
         // A drag runs the system's move loop; a press elsewhere is held by what was pressed.
         EXPECT_TRUE(WaitUntil([&] { return c.moves ? InMoveLoop() : Capture() != nullptr; })) << c.where;
-        for (int step = 1; step <= 5; ++step) {
-            MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
+        DragInFiveSteps({before.left + c.x, before.top + c.y}, {8, 6}, [&](int step) {
             if (c.moves) WaitUntil([&] { return WindowRect(window_).left == before.left + 8 * step; }, 2000);
-        }
+        });
         MouseButton(false);
         // Input is handled in order: once the release has let go of the mouse, every move is behind it.
         EXPECT_TRUE(WaitUntil([&] { return !InMoveLoop() && Capture() == nullptr; })) << c.where;

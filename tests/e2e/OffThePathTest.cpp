@@ -5,16 +5,15 @@
 
 #include <string>
 
+#include "tests/driver/Driver.h"
+#include "tests/e2e/ColorWindowSteps.h"
+#include "tests/e2e/MouseDrag.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/HostWindow.h"
 
 namespace note::e2e {
 namespace {
-
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
 
 class OffThePath : public RunningNote {
 protected:
@@ -22,15 +21,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start("WWWW"));
         Sleep(200);
     }
-    HWND OpenColourWindow() {
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
-    }
+    HWND OpenColorWindow() { return color_ = ClickColorButton(note_.Id(), window_); }
     // The palette shows before it has its final size; it takes the mouse once sized and placed.
     HWND OpenUpperPalette() {
-        ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
+        ClickClient(color_, kUpperPicker.x, kUpperPicker.y);
         HWND palette = WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; }, 3000);
         if (!palette) return nullptr;
         const DWORD thread = GetWindowThreadProcessId(palette, nullptr);
@@ -43,22 +37,22 @@ protected:
     }
     // The upper "修改" gives the paper the upper picker's colour and ends the colour window.
     void ApplyUpperAndExpectTheNoteToTakeIt() {
-        ClickClient(colour_, kUpperButton.x, kUpperButton.y);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(colour_); })) << "the colour window's 修改 did not end it";
+        ClickClient(color_, kUpperButton.x, kUpperButton.y);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(color_); })) << "the colour window's 修改 did not end it";
         EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
         EXPECT_TRUE(WaitUntil([&] { return ClientPixel(window_, 3, 100) == kTextBoxYellow; }))
             << "the paper took the picker's colour";
         EXPECT_TRUE(note_.Running()) << "no runtime error ended the program";
     }
 
-    HWND colour_ = nullptr;
+    HWND color_ = nullptr;
 };
 
 // As a taskbar's "close window" or another program asks: a posted close request to the note.
-TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWindowForward) {
+TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColorWindowBringsTheColorWindowForward) {
     TypeAscii("ab");  // the note has something new to save
     ASSERT_TRUE(WaitUntil([&] { return WindowText(FocusOf(window_)) == "abWWWW"; }));
-    ASSERT_NE(OpenColourWindow(), nullptr);
+    ASSERT_NE(OpenColorWindow(), nullptr);
     test::HostWindow elsewhere(20, 20, 80, 80);  // another program's window has the front
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Handle(); }));
     // Wine moves the X focus once this thread has handled its window's activation, and the note's
@@ -67,14 +61,14 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
     for (int turn = 0; turn < 3; ++turn) {
         elsewhere.Pump();
         Sleep(50);
-        SendMessageTimeoutA(colour_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        SendMessageTimeoutA(color_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     }
 
     PostMessageA(window_, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour_; })) << "the colour window comes forward";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == color_; })) << "the colour window comes forward";
     Sleep(300);
     EXPECT_TRUE(IsWindow(window_) && IsWindowVisible(window_)) << "the note stays";
-    EXPECT_TRUE(IsWindow(colour_));
+    EXPECT_TRUE(IsWindow(color_));
     EXPECT_FALSE(IsWindowEnabled(window_)) << "and stays disabled under the colour window";
     EXPECT_EQ(WindowText(text_), "abWWWW") << "the note keeps its text";
 
@@ -85,13 +79,13 @@ TEST_F(OffThePath, ACloseRequestToTheNoteUnderTheColourWindowBringsTheColourWind
 }
 
 TEST_F(OffThePath, AltF4OnAnOpenPaletteLeavesThePickerReadyToOpenItAgain) {
-    ASSERT_NE(OpenColourWindow(), nullptr);
+    ASSERT_NE(OpenColorWindow(), nullptr);
     HWND palette = OpenUpperPalette();
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ActiveOf(palette) == palette; })) << "the palette has the keyboard";
     Chord({VK_MENU}, VK_F4);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(palette); })) << "Alt+F4 closed the palette";
-    EXPECT_TRUE(IsWindow(colour_)) << "and nothing else";
+    EXPECT_TRUE(IsWindow(color_)) << "and nothing else";
 
     HWND again = OpenUpperPalette();
     ASSERT_NE(again, nullptr) << "the next click on the picker opens its palette again";
@@ -106,8 +100,8 @@ BOOL CALLBACK FindCancel(HWND child, LPARAM out) {
     return FALSE;
 }
 
-TEST_F(OffThePath, AClickOnThePickerWhileItsColourDialogShowsLeavesTheDialogClickable) {
-    ASSERT_NE(OpenColourWindow(), nullptr);
+TEST_F(OffThePath, AClickOnThePickerWhileItsColorDialogShowsLeavesTheDialogClickable) {
+    ASSERT_NE(OpenColorWindow(), nullptr);
     HWND palette = OpenUpperPalette();
     ASSERT_NE(palette, nullptr);
     RECT client;
@@ -116,9 +110,9 @@ TEST_F(OffThePath, AClickOnThePickerWhileItsColourDialogShowsLeavesTheDialogClic
     HWND dialog = WaitForTopLevel(note_.Id(), [&](HWND h) { return ClassOf(h) == "#32770"; });
     ASSERT_NE(dialog, nullptr) << "the colour dialog";
     Sleep(300);
-    ASSERT_TRUE(IsWindowEnabled(colour_)) << "the dialog belongs to the palette: the colour window takes clicks";
+    ASSERT_TRUE(IsWindowEnabled(color_)) << "the dialog belongs to the palette: the colour window takes clicks";
 
-    ClickClient(colour_, kUpperPicker.x, kUpperPicker.y);
+    ClickClient(color_, kUpperPicker.x, kUpperPicker.y);
     Sleep(200);
     HWND cancel = nullptr;
     EnumChildWindows(dialog, FindCancel, reinterpret_cast<LPARAM>(&cancel));
@@ -147,10 +141,7 @@ TEST_F(OffThePath, TheSecondPressOfADoublePressDragsTheNoteToo) {
         Sleep(60);
         MouseButton(true);
         Sleep(100);
-        for (int step = 1; step <= 5; ++step) {
-            MoveMouse(before.left + c.x + 8 * step, before.top + c.y + 6 * step);
-            Sleep(40);
-        }
+        DragInFiveSteps({before.left + c.x, before.top + c.y}, {8, 6}, [](int) { Sleep(40); });
         Sleep(100);
         MouseButton(false);
         EXPECT_TRUE(WaitUntil([&] { return WindowRect(window_).left == before.left + 40; }, 2000)) << c.where;

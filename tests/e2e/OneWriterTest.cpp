@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
@@ -160,24 +160,24 @@ TEST_F(OneWriter, ASecondStartBringsTheRunningNoteForwardAndLeavesTheFileAlone) 
     EXPECT_EQ(OnDisk(), "old\r\ntyped in the first");
 }
 
-TEST_F(OneWriter, ASecondStartBringsTheColourWindowForwardWhileItIsUp) {
+TEST_F(OneWriter, ASecondStartBringsTheColorWindowForwardWhileItIsUp) {
     Start();
     // "颜" sits at 144..168 of the strip.
     RECT note = WindowRect(window_);
     ClickAt(note.left + 156, note.top + 12);
-    HWND colour = nullptr;
+    HWND color = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         for (HWND w = FindWindowExA(nullptr, nullptr, "NoteFormWindow", nullptr); w;
              w = FindWindowExA(nullptr, w, "NoteFormWindow", nullptr))
-            if (w != window_ && IsWindowVisible(w)) colour = w;
-        return colour != nullptr;
+            if (w != window_ && IsWindowVisible(w)) color = w;
+        return color != nullptr;
     })) << "the colour window did not open";
     // Something else in front: the note's hidden owner is no candidate, the desktop is.
     SetForegroundWindow(GetDesktopWindow());
 
     Process second;
     EXPECT_EQ(StartAgain(second, scratch_->Exe()), std::optional<DWORD>(0));
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == colour; }))
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == color; }))
         << "the colour window, which has the note disabled, did not come forward";
     note_.Kill();
 }

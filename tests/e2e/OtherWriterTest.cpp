@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::e2e {
 

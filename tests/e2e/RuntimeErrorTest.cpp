@@ -1,7 +1,7 @@
 // The fatal runtime error report, seen from outside: the box, its exact text, and the exit code.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

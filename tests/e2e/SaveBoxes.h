@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 #include "tests/support/Folders.h"
 
 namespace note::e2e {

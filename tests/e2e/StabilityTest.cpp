@@ -10,9 +10,10 @@
 #include <functional>
 #include <string>
 
+#include "tests/driver/Driver.h"
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 #include "tests/support/Watchdog.h"
 
 namespace note::e2e {
@@ -20,10 +21,7 @@ namespace {
 
 constexpr int kWarmUpCycles = 20;
 constexpr int kCycles = 300;
-constexpr POINT kColorButton{155, 11};  // on the note
-constexpr POINT kFontButton{179, 11};
-constexpr POINT kUpperPicker{104, 60};  // on the colour window
-constexpr POINT kUpperButton{264, 68};
+constexpr POINT kFontButton{179, 11};  // on the note, beside "颜"
 // Two palette colours in turn, so every apply changes the paper; the last rounds before both
 // pictures applied the same one.
 constexpr COLORREF kApplied[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
@@ -78,41 +76,30 @@ protected:
     bool NoteEnabled() const { return IsWindowEnabled(window_) != FALSE; }
     HWND TopLevel(const std::function<bool(HWND)>& test) const { return FindTopLevel(note_.Id(), test); }
 
-    // A point inside the palette's cell of that colour, on the screen.
-    static std::optional<POINT> CellOf(HWND palette, COLORREF colour) {
-        RECT r = WindowRect(palette);
-        Shot shot = Grab(r);
-        for (int y = 0; y + 3 < shot.height; ++y)
-            for (int x = 0; x + 3 < shot.width; ++x)
-                if (shot.At(x, y) == colour && shot.At(x + 3, y + 3) == colour)
-                    return POINT{r.left + x + 3, r.top + y + 3};
-        return std::nullopt;
-    }
-
     // One round: "颜", the upper picker's palette, the colour's cell, the upper "修改", then "字"
     // and OK. Each step waits for the effect of the last; what went wrong, or an empty text.
-    std::string Cycle(COLORREF colour) {
+    std::string Cycle(COLORREF color) {
         if (!Wait([&] { return NoteEnabled(); })) return "the note stays disabled";
         Click(window_, kColorButton);
-        HWND colourWindow = nullptr;
+        HWND colorWindow = nullptr;
         if (!Wait([&] {
-                colourWindow = TopLevel([&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-                POINT picker = colourWindow ? OnScreen(colourWindow, kUpperPicker.x, kUpperPicker.y) : POINT{};
-                return colourWindow && IsChild(colourWindow, WindowFromPoint(picker));
+                colorWindow = TopLevel([&](HWND h) { return IsColorWindow(h, window_); });
+                POINT picker = colorWindow ? OnScreen(colorWindow, kUpperPicker.x, kUpperPicker.y) : POINT{};
+                return colorWindow && IsChild(colorWindow, WindowFromPoint(picker));
             }))
             return "no colour window after 颜";
-        Click(colourWindow, kUpperPicker);
+        Click(colorWindow, kUpperPicker);
         HWND palette = nullptr;
         std::optional<POINT> cell;
         if (!Wait([&] {
                 palette = TopLevel([](HWND h) { return ClassOf(h) == "NotePaletteWindow"; });
-                return palette && (cell = CellOf(palette, colour));
+                return palette && (cell = CellOf(palette, color));
             }))
             return "no palette showing the colour after a click on the upper picker";
         ClickAtOnce(cell->x, cell->y);
         if (!Wait([&] { return !IsWindow(palette); })) return "the palette stays after a click on a cell";
-        Click(colourWindow, kUpperButton);
-        if (!Wait([&] { return !IsWindow(colourWindow) && NoteEnabled(); }))
+        Click(colorWindow, kUpperButton);
+        if (!Wait([&] { return !IsWindow(colorWindow) && NoteEnabled(); }))
             return "the colour window stays after 修改";
         Click(window_, kFontButton);
         HWND dialog = nullptr;
@@ -141,7 +128,7 @@ int Differing(const Shot& a, const Shot& b, int rows) {
     return n;
 }
 
-TEST_F(Stability, ThreeHundredRoundsOfColourWindowAndFontDialogLeaveMemoryAndLookLevel) {
+TEST_F(Stability, ThreeHundredRoundsOfColorWindowAndFontDialogLeaveMemoryAndLookLevel) {
     test::ExtendWatchdog(kBoundSeconds);
     const DWORD start = GetTickCount();
     const Shot designed = NoteAtRest();

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "tests/driver/Driver.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
 #include "tests/e2e/SaveBoxes.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {

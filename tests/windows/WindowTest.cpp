@@ -169,7 +169,7 @@ TEST_F(WindowTest, TakesTheApplicationIconLargeAndSmallAndTheDefaultGuiFont) {
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(w->Handle(), WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
 }
 
-TEST_F(WindowTest, ColourRequestsGoBackToTheControlThatAsked) {
+TEST_F(WindowTest, ColorRequestsGoBackToTheControlThatAsked) {
     EditBoxSettings s;
     s.MultiLine = true;
     s.Border = 0;

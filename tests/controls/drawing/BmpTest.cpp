@@ -57,7 +57,7 @@ TEST(DecodeBmp, RefusesWhatItCannotRead) {
     for (const Bytes& file : cases) EXPECT_FALSE(DecodeBmp(file)) << file.size() << " bytes";
 }
 
-TEST(TransparencyMask, MarksTheKeyColourOrTheTopLeftPixel) {
+TEST(TransparencyMask, MarksTheKeyColorOrTheTopLeftPixel) {
     DecodedImage image{2, 2, {kWhite, kRed, kRed, kWhite}};
     EXPECT_EQ(TransparencyMask(image, 0xFF000000), (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(TransparencyMask(image, kRed), (std::vector<bool>{false, true, true, false}));

@@ -33,7 +33,7 @@ TEST(Draw3dRect, TopAndLeftWithoutTheirLastPixelThenRightAndBottomInFull) {
               "22222\n");
 }
 
-TEST(Draw3dRect, OnePixelHighRectangleIsAllSecondColour) {
+TEST(Draw3dRect, OnePixelHighRectangleIsAllSecondColor) {
     test::MemoryCanvas canvas(3, 1, kInside);
     Draw3dRect(canvas.Dc(), RECT{0, 0, 3, 1}, kFirst, kSecond);
     EXPECT_EQ(Picture(canvas, 3, 1), "222\n");

@@ -57,7 +57,7 @@ TEST(BackgroundGradient, EachModeRunsItsWay) {
     }
 }
 
-TEST(BackgroundGradient, ThreeColoursPassThroughTheMiddleOne) {
+TEST(BackgroundGradient, ThreeColorsPassThroughTheMiddleOne) {
     for (int mode : {1, 7}) {
         test::MemoryCanvas canvas(101, 51, kUntouched);
         ASSERT_TRUE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{0, 0, 101, 51}, mode, {kRed, kGreen, kBlue})));
@@ -90,7 +90,7 @@ TEST(FrameGradient, RunsFromTheOuterToTheInnerEdgeAndLeavesTheInside) {
     EXPECT_EQ(canvas.At(33, 15), kUntouched);
 }
 
-TEST(FrameGradient, RefusesAFrameThatDoesNotFitOrHasOneColour) {
+TEST(FrameGradient, RefusesAFrameThatDoesNotFitOrHasOneColor) {
     EXPECT_TRUE(FrameGradient(RECT{0, 0, 40, 30}, 16, {kRed, kBlue}).Vertices.empty());
     EXPECT_TRUE(FrameGradient(RECT{0, 0, 40, 30}, 5, {kRed}).Vertices.empty());
     EXPECT_FALSE(FrameGradient(RECT{0, 0, 40, 30}, 15, {kRed, kBlue}).Vertices.empty()) << "exactly fills it";

@@ -129,7 +129,7 @@ struct ClickDuringDialog {
     HWND captureAfterClick = nullptr;
 } g_click;
 
-BOOL CALLBACK FindColourDialog(HWND h, LPARAM data) {
+BOOL CALLBACK FindColorDialog(HWND h, LPARAM data) {
     char cls[16] = "";
     GetClassNameA(h, cls, sizeof cls);
     if (lstrcmpA(cls, "#32770") != 0 || GetWindow(h, GW_OWNER) != g_click.palette || !IsWindowVisible(h)) return TRUE;
@@ -143,7 +143,7 @@ VOID CALLBACK ClickPickerThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
         return;
     }
     HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindColourDialog, reinterpret_cast<LPARAM>(&dialog));
+    EnumThreadWindows(GetCurrentThreadId(), FindColorDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
     KillTimer(nullptr, id);
     g_click.dialogFound = true;
@@ -153,7 +153,7 @@ VOID CALLBACK ClickPickerThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
-TEST_F(PaletteEndingTest, AClickOnThePickerWhileItsColourDialogShowsLetsGoOfTheMouse) {
+TEST_F(PaletteEndingTest, AClickOnThePickerWhileItsColorDialogShowsLetsGoOfTheMouse) {
     Make(host_.Handle());
     HWND palette = Open();
     ASSERT_TRUE(palette);

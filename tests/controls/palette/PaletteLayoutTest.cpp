@@ -16,7 +16,7 @@ bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 PaletteEntries CustomOnly() { return {false, true}; }
 PaletteEntries Both() { return {true, true}; }
 
-TEST(PaletteLayout, BoxShrinksOnlyWhenTheEdgesLeaveTooLittleColour) {
+TEST(PaletteLayout, BoxShrinksOnlyWhenTheEdgesLeaveTooLittleColor) {
     const struct {
         int margin, box;
     } cases[] = {{1, 18}, {2, 18}, {5, 18}, {6, 19}, {8, 23}};

@@ -39,7 +39,7 @@ const Cell kDesigned[32] = {
     {4, 2, 255, 128, 192, "芙红"},   {4, 3, 96, 96, 96, "深灰"},
 };
 
-COLORREF ColourOf(const Cell& c) { return RGB(c.red, c.green, c.blue); }
+COLORREF ColorOf(const Cell& c) { return RGB(c.red, c.green, c.blue); }
 
 
 // The tooltip text of the tool whose rectangle is the given one, or "<none>".
@@ -85,7 +85,7 @@ protected:
     std::unique_ptr<ColorPicker> picker_;
 };
 
-TEST_F(PaletteTable, EachCellShowsItsColourAndNamesIt) {
+TEST_F(PaletteTable, EachCellShowsItsColorAndNamesIt) {
     ASSERT_TRUE(picker_);
     HWND palette = Open();
     ASSERT_TRUE(palette);
@@ -101,19 +101,19 @@ TEST_F(PaletteTable, EachCellShowsItsColourAndNamesIt) {
         EXPECT_EQ(r.left - first.left, c.column * box) << "cell " << i << " " << c.name;
         EXPECT_EQ(r.top - first.top, c.row * box) << "cell " << i << " " << c.name;
         const POINT p = Centre(r);
-        EXPECT_EQ(HostWindow::PixelOf(palette, p.x, p.y), ColourOf(c)) << "cell " << i << " " << c.name;
+        EXPECT_EQ(HostWindow::PixelOf(palette, p.x, p.y), ColorOf(c)) << "cell " << i << " " << c.name;
         EXPECT_EQ(TipFor(tooltip, r), c.name) << "cell " << i;
     }
 }
 
-TEST_F(PaletteTable, AClickOnEachCellConfirmsItsColour) {
+TEST_F(PaletteTable, AClickOnEachCellConfirmsItsColor) {
     ASSERT_TRUE(picker_);
     for (int i = 0; i < 32; ++i) {
         HWND palette = Open();
         ASSERT_TRUE(palette) << "cell " << i;
         ASSERT_NO_FATAL_FAILURE(test::ClickPaletteCell(palette, i)) << "cell " << i;
         ASSERT_FALSE(IsWindow(palette)) << "cell " << i << ": the click did not end the palette";
-        EXPECT_EQ(picker_->Color(), ColourOf(kDesigned[i])) << "cell " << i << " " << kDesigned[i].name;
+        EXPECT_EQ(picker_->Color(), ColorOf(kDesigned[i])) << "cell " << i << " " << kDesigned[i].name;
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using test::HostWindow;
 
-TEST(PaletteChosen, MatchesTheInitialColour) {
+TEST(PaletteChosen, MatchesTheInitialColor) {
     const PaletteEntries custom{false, true}, both{true, true}, neither{false, false};
     const struct {
         const char* why;
@@ -145,7 +145,7 @@ TEST_F(PaletteWindowTest, CustomEntryAndOuterEdge) {
     EXPECT_EQ(Pixel(client.right - 1, client.bottom - 1), GetSysColor(COLOR_3DDKSHADOW)) << "raised outer edge";
 }
 
-TEST_F(PaletteWindowTest, HighlightChangesAreToldWithTheirColour) {
+TEST_F(PaletteWindowTest, HighlightChangesAreToldWithTheirColor) {
     PaletteWindow* p = Open(0x0000D8D8, "透明");
     ASSERT_TRUE(p);
     ASSERT_TRUE(p->Layout().Entries.Transparent);
@@ -207,7 +207,7 @@ TEST_F(PaletteWindowTest, PaletteChangesRepaintUnlessCausedByItself) {
 }
 
 
-TEST_F(PaletteWindowTest, OneTooltipToolPerCellWithTheColoursName) {
+TEST_F(PaletteWindowTest, OneTooltipToolPerCellWithTheColorsName) {
     PaletteWindow* p = Open(0);
     ASSERT_TRUE(p);
     const HWND tooltip = test::PaletteTooltip(palette_);

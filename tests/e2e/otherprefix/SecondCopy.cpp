@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 namespace {
 

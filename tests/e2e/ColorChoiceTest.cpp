@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "tests/driver/Driver.h"
+#include "tests/e2e/ColorWindowSteps.h"
 #include "tests/e2e/NoteScreen.h"
 #include "tests/e2e/RunningNote.h"
-#include "tests/e2e/driver/Driver.h"
 
 namespace note::e2e {
 namespace {
@@ -17,38 +18,29 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// Centres of the controls in the colour window's client area.
-constexpr POINT kUpperPicker{104, 60};
-constexpr POINT kUpperButton{264, 68};
-constexpr POINT kLowerPicker{104, 164};
-constexpr POINT kLowerButton{264, 172};
-
-class ColourChoice : public RunningNote {
+class ColorChoice : public RunningNote {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start("WWWW\r\nWWWW"));
         Sleep(200);
     }
-    HWND OpenColourWindow() {
+    HWND OpenColorWindow() {
         Sleep(GetDoubleClickTime() + 50);  // a second press on "颜" soon after the first is no click
-        ClickClient(window_, 155, 11);
-        colour_ = WaitForTopLevel(note_.Id(), [&](HWND h) { return h != window_ && ClassOf(h) == "NoteFormWindow"; });
-        if (colour_) Sleep(200);
-        return colour_;
+        return color_ = ClickColorButton(note_.Id(), window_);
     }
     // Opens the picker's palette and clicks the cell that shows the colour.
-    bool Pick(POINT picker, COLORREF colour) {
-        ClickClient(colour_, picker.x, picker.y);
+    bool Pick(POINT picker, COLORREF color) {
+        ClickClient(color_, picker.x, picker.y);
         HWND palette = WaitForTopLevel(note_.Id(), [](HWND h) { return ClassOf(h) == "NotePaletteWindow"; });
         if (!palette) return false;
         std::optional<POINT> cell;
-        if (!WaitUntil([&] { return (cell = CellOf(palette, colour)).has_value(); })) return false;
+        if (!WaitUntil([&] { return (cell = CellOf(palette, color)).has_value(); })) return false;
         ClickAt(cell->x, cell->y);
         return WaitUntil([&] { return !IsWindow(palette); });
     }
     bool Apply(POINT button) {
-        ClickClient(colour_, button.x, button.y);
-        return WaitUntil([&] { return !IsWindow(colour_); }) &&
+        ClickClient(color_, button.x, button.y);
+        return WaitUntil([&] { return !IsWindow(color_); }) &&
                WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; });
     }
     HWND OpenFontDialog() {
@@ -72,14 +64,14 @@ protected:
     }
     // Ink pixels of the shot that are blends of the colour with the background rather than of any
     // of the other colours: text drawn in that colour has nearly all its ink counted.
-    static int InkInColour(const Shot& shot, COLORREF back, COLORREF colour,
-                           const std::vector<COLORREF>& others) {
+    static int InkInColor(const Shot& shot, COLORREF back, COLORREF color,
+                          const std::vector<COLORREF>& others) {
         int n = 0;
         for (COLORREF c : shot.pixels) {
             if (!IsInk(c, back)) continue;
             bool nearest = true;
             for (COLORREF o : others)
-                nearest = nearest && DistanceToBlend(c, back, colour) < DistanceToBlend(c, back, o);
+                nearest = nearest && DistanceToBlend(c, back, color) < DistanceToBlend(c, back, o);
             n += nearest ? 1 : 0;
         }
         return n;
@@ -87,12 +79,12 @@ protected:
     COLORREF Paper() { return ClientPixel(window_, 3, 100); }
     COLORREF TextBoxBack() { return ClientPixel(window_, 150, 150); }
 
-    HWND colour_ = nullptr;
+    HWND color_ = nullptr;
 };
 
 // A colour picked in each picker: each "修改" takes its own group's colour and leaves the other
 // one's as the note had it. The rows run in turn on one note.
-TEST_F(ColourChoice, BothPickedOneApplied) {
+TEST_F(ColorChoice, BothPickedOneApplied) {
     constexpr COLORREF kGreen = RGB(0, 255, 0);
     const struct {
         const char* which;
@@ -105,7 +97,7 @@ TEST_F(ColourChoice, BothPickedOneApplied) {
         {"lower 修改", kGreen, kBlue, kLowerButton, kRed, kBlue, {kBlack, kGreen}},
     };
     for (const auto& c : cases) {
-        ASSERT_NE(OpenColourWindow(), nullptr) << c.which;
+        ASSERT_NE(OpenColorWindow(), nullptr) << c.which;
         ASSERT_TRUE(Pick(kUpperPicker, c.upper)) << c.which;
         ASSERT_TRUE(Pick(kLowerPicker, c.lower)) << c.which;
         ASSERT_TRUE(Apply(c.button)) << c.which << " did not end the colour window";
@@ -115,14 +107,14 @@ TEST_F(ColourChoice, BothPickedOneApplied) {
         const Shot ink = TextInk();
         const int inked = InkOf(ink, c.back).pixels;
         ASSERT_GT(inked, 50) << c.which << ": the text is on the screen";
-        EXPECT_GT(InkInColour(ink, c.back, c.text, c.notText), inked * 3 / 4) << c.which << ": the text's colour";
+        EXPECT_GT(InkInColor(ink, c.back, c.text, c.notText), inked * 3 / 4) << c.which << ": the text's colour";
         ASSERT_TRUE(note_.Running()) << c.which;
     }
 }
 
 // The font dialog opens on the colour it last confirmed, not on the one the colour window gave
 // the text since, and OK without touching the colour sets that colour again.
-TEST_F(ColourChoice, TheFontDialogKeepsItsOwnColourAfterTheColourWindowChangedTheText) {
+TEST_F(ColorChoice, TheFontDialogKeepsItsOwnColorAfterTheColorWindowChangedTheText) {
     HWND dialog = OpenFontDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ChooseText(dialog, kFaceCombo, "DejaVu Sans"));
@@ -132,13 +124,13 @@ TEST_F(ColourChoice, TheFontDialogKeepsItsOwnColourAfterTheColourWindowChangedTh
     Shot red = TextInk();
     const int inked = InkOf(red, kTextBoxYellow).pixels;
     ASSERT_GT(inked, 50) << "the text is on the screen";
-    ASSERT_GT(InkInColour(red, kTextBoxYellow, kRed, {kBlue, kBlack}), inked * 3 / 4) << "the text is red";
+    ASSERT_GT(InkInColor(red, kTextBoxYellow, kRed, {kBlue, kBlack}), inked * 3 / 4) << "the text is red";
 
-    ASSERT_NE(OpenColourWindow(), nullptr);
+    ASSERT_NE(OpenColorWindow(), nullptr);
     ASSERT_TRUE(Pick(kLowerPicker, kBlue));
     ASSERT_TRUE(Apply(kLowerButton));
     Shot blue = TextInk();
-    EXPECT_GT(InkInColour(blue, kTextBoxYellow, kBlue, {kRed, kBlack}), InkOf(blue, kTextBoxYellow).pixels * 3 / 4)
+    EXPECT_GT(InkInColor(blue, kTextBoxYellow, kBlue, {kRed, kBlack}), InkOf(blue, kTextBoxYellow).pixels * 3 / 4)
         << "the colour window made the text blue";
 
     dialog = OpenFontDialog();
@@ -148,7 +140,7 @@ TEST_F(ColourChoice, TheFontDialogKeepsItsOwnColourAfterTheColourWindowChangedTh
     Shot again = TextInk();
     const int inkedAgain = InkOf(again, kTextBoxYellow).pixels;
     ASSERT_GT(inkedAgain, 50);
-    EXPECT_GT(InkInColour(again, kTextBoxYellow, kRed, {kBlue, kBlack}), inkedAgain * 3 / 4)
+    EXPECT_GT(InkInColor(again, kTextBoxYellow, kRed, {kBlue, kBlack}), inkedAgain * 3 / 4)
         << "OK made the text red again";
 }
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/driver/Driver.h"
+#include "tests/driver/Driver.h"
 
 #include <shellapi.h>
 
