@@ -11,7 +11,6 @@
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteNavigation.h"
 #include "win/SystemLibrary.h"
-#include "win/WindowCalls.h"
 
 namespace note {
 
@@ -55,18 +54,19 @@ COLORREF* PaletteWindow::CustomColors() {
 
 PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request), result_(request.InitialColor) {}
 
+ClassLook PaletteWindow::Look() {
+    return {CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
+            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr};
+}
+
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    if (!RegisterWindowClass(kClassName, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
-                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr)) {
-        return nullptr;
-    }
     LoadCommonControls();
     auto* self = new PaletteWindow(request);
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
     self->MakeFontAndPalette();
-    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
-                                100, request.Picker, nullptr, GetModuleHandleA(nullptr), self);
+    HWND hwnd = self->CreateBoundWindow(0, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100, 100,
+                                        request.Picker);
     if (hwnd) self->OnCreated();
     const bool gone = !hwnd || self->destroyed_;
     if (--self->depth_ == 0 && gone) {

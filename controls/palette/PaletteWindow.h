@@ -50,6 +50,7 @@ private:
     static constexpr char kClassName[] = "NotePaletteWindow";
 
     explicit PaletteWindow(const PaletteRequest& request);
+    static ClassLook Look();
     ~PaletteWindow() = default;
     // Counts the palette's messages on the stack, and frees it once the last has returned.
     LRESULT Route(UINT msg, WPARAM wParam, LPARAM lParam);
