@@ -60,7 +60,6 @@ ClassLook PaletteWindow::Look() {
 }
 
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    LoadCommonControls();
     auto* self = new PaletteWindow(request);
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
@@ -117,28 +116,15 @@ void PaletteWindow::SizeAndPlace() {
 }
 
 void PaletteWindow::AddTooltips() {
-    tooltip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
-    if (!tooltip_) return;
-    for (int i = 0; i < kPaletteCellCount; ++i) {
-        // The size of the first two versions, which every comctl32 accepts.
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.hwnd = hwnd_;
-        tool.uId = 1;
-        tool.rect = layout_.Cell(i);
-        tool.hinst = GetModuleHandleA(nullptr);
-        tool.lpszText = const_cast<char*>(kPaletteColors[i].Name);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    tooltip_ = Tooltip(hwnd_, 0, TTS_NOPREFIX);
+    for (int i = 0; i < kPaletteCellCount; ++i) tooltip_.AddTool(1, layout_.Cell(i), kPaletteColors[i].Name);
 }
 
 void PaletteWindow::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!tooltip_ || !IsWindow(tooltip_)) return;
+    if (!tooltip_) return;
     MSG relayed{hwnd_, msg, wParam, lParam, GetTickCount(), {}};
     GetCursorPos(&relayed.pt);
-    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    tooltip_.Relay(relayed);
 }
 
 LRESULT PaletteWindow::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -182,10 +168,7 @@ LRESULT PaletteWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
-void PaletteWindow::OnDestroy() {
-    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
-    tooltip_ = nullptr;
-}
+void PaletteWindow::OnDestroy() { tooltip_.Reset(); }
 
 void PaletteWindow::OnMouse(UINT msg, POINT client) {
     PaletteEntry target = PaletteHitTest(layout_, client);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controls/Tooltip.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteEntry.h"
 #include "controls/palette/PaletteLayout.h"
@@ -92,7 +93,7 @@ private:
     Palette palette_;
     Pen shadowPen_;
     Brush cellBrushes_[kPaletteCellCount];
-    HWND tooltip_ = nullptr;
+    Tooltip tooltip_;
 };
 
 }  // namespace note
