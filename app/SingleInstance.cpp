@@ -7,7 +7,6 @@
 #include "app/Application.h"
 #include "app/BringForward.h"
 #include "app/storage/InstanceKey.h"
-#include "win/WindowCalls.h"
 #include "windows/Window.h"
 #include "windows/note/NoteHandlers.h"
 #include "windows/note/NoteWindow.h"
@@ -103,9 +102,7 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeFo
 
 void SingleInstance::Guard(const std::string& title, std::function<bool()> comeForward) {
     comeForward_ = std::move(comeForward);
-    RegisterWindowClass(kClassName, Proc, 0, nullptr, nullptr);
-    CreateWindowExA(0, kClassName, title.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                    this);
+    CreateBoundWindow(0, title.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE);
 }
 
 LRESULT SingleInstance::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -7,31 +7,21 @@
 
 #include "controls/ChildWindow.h"
 #include "controls/FontSpec.h"
+#include "controls/LogFont.h"
 #include "win/SystemLibrary.h"
 
 namespace note {
 
-void CopyFaceName(const std::string& face, char (&target)[LF_FACESIZE]) {
-    size_t length = 0;
-    while (length < face.size()) {
-        size_t step = IsDBCSLeadByte(static_cast<BYTE>(face[length])) && length + 1 < face.size() ? 2 : 1;
-        if (length + step > LF_FACESIZE - 1) break;
-        length += step;
-    }
-    std::memcpy(target, face.data(), length);
-    target[length] = '\0';
-}
-
 LOGFONTA FontDialogStart(const CommonDlgSettings& s, int dpiY) {
-    LOGFONTA lf;
-    std::memset(&lf, 0, sizeof lf);
-    lf.lfWeight = s.Bold ? FW_BOLD : 0;
-    lf.lfItalic = s.Italic ? 1 : 0;
-    lf.lfUnderline = s.Underline ? 1 : 0;
-    lf.lfStrikeOut = s.StrikeOut ? 1 : 0;
-    if (!s.FaceName.empty()) CopyFaceName(s.FaceName, lf.lfFaceName);
-    if (s.Size != 0) lf.lfHeight = -MulDiv(s.Size, dpiY, 72);
-    return lf;
+    LogFontFields fields;
+    fields.Height = s.Size != 0 ? -MulDiv(s.Size, dpiY, 72) : 0;
+    fields.Weight = s.Bold ? FW_BOLD : 0;
+    fields.Italic = s.Italic;
+    fields.Underline = s.Underline;
+    fields.StrikeOut = s.StrikeOut;
+    // The dialog never hands back a name over 31 bytes; a longer one set by a handler keeps the
+    // whole characters that fit.
+    return MakeLogFont(fields, s.FaceName, FaceNameRule::CutAtCharacter);
 }
 
 void TakeFontChoice(const LOGFONTA& chosen, COLORREF color, int dpiY, CommonDlgSettings& s) {

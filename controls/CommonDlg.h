@@ -27,8 +27,6 @@ struct CommonDlgSettings {
 LOGFONTA FontDialogStart(const CommonDlgSettings& settings, int dpiY);
 // Takes a confirmed choice of the font dialog into the settings.
 void TakeFontChoice(const LOGFONTA& chosen, COLORREF color, int dpiY, CommonDlgSettings& settings);
-// Copies a face name into lfFaceName: at most 31 bytes, never half of a double-byte character.
-void CopyFaceName(const std::string& face, char (&target)[LF_FACESIZE]);
 // The owner a standard dialog opened now gets: the active window's top-level window's last active pop-up.
 HWND DialogOwner();
 

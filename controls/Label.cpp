@@ -39,13 +39,18 @@ RECT PictureRect(const RECT& r, SIZE picture, PicturePlacement placement) {
     return RECT{left, top, left + picture.cx, top + picture.cy};
 }
 
+// The hollow background brush: erasing draws nothing, all drawing happens in the paint handler.
+ClassLook Label::Look() {
+    return {CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)),
+            LoadCursor(nullptr, IDC_ARROW)};
+}
+
 std::unique_ptr<Label> Label::Create(const ControlPlace& place, const LabelSettings& settings) {
-    // The hollow background brush: erasing draws nothing, all drawing happens in the paint handler.
-    RegisterWindowClass(kClassName, Proc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                        static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Label> label(new Label(settings));
-    HWND hwnd = CreateChildWindow(kClassName, label->settings_.Caption.c_str(),
-                                  WS_CHILD | WS_CLIPSIBLINGS | place.styles, place, label.get());
+    const RECT& r = place.rect;
+    HWND hwnd = label->CreateBoundWindow(0, label->settings_.Caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | place.styles,
+                                         r.left, r.top, r.right - r.left, r.bottom - r.top, place.parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)));
     if (!hwnd) return nullptr;
     label->ApplyBorder();
     return label;

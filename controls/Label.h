@@ -113,6 +113,7 @@ private:
     static constexpr char kClassName[] = "NoteLabel";
 
     explicit Label(const LabelSettings& settings) : settings_(settings) {}
+    static ClassLook Look();
     static void Bind(HWND hwnd, Label* self) { self->Attach(hwnd); }
     static void Unbind(HWND hwnd) { Untie(hwnd); }
     static Label* Bound(HWND hwnd) { return static_cast<Label*>(Control::FromHandle(hwnd)); }

@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "controls/LogFont.h"
+
 namespace note {
 
 Bytes MakeStoredFont(LONG height, LONG weight, BYTE charSet, const std::string& faceName) {
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = charSet;
-    lstrcpynA(lf.lfFaceName, faceName.c_str(), LF_FACESIZE);
+    LogFontFields fields;
+    fields.Height = height;
+    fields.Weight = weight;
+    fields.CharSet = charSet;
+    const LOGFONTA lf = MakeLogFont(fields, faceName, FaceNameRule::CutAt31Bytes);
     const auto* raw = reinterpret_cast<const unsigned char*>(&lf);
     return Bytes(raw, raw + sizeof lf);
 }

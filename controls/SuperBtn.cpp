@@ -1,6 +1,5 @@
 #include "controls/SuperBtn.h"
 
-#include <commctrl.h>
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -65,7 +64,6 @@ std::unique_ptr<SuperBtn> SuperBtn::Create(const ControlPlace& place, const Supe
 
 SuperBtn::~SuperBtn() {
     if (playedFromMemory_) PlaySoundFromSystem(nullptr, nullptr, 0);  // the wave bytes go with the button
-    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
 }
 
 // The style asked for at creation says which mode the button is in; then it becomes owner-drawn.
@@ -78,21 +76,14 @@ void SuperBtn::TakeOverStyle() {
 }
 
 void SuperBtn::MakeTooltip() {
-    LoadCommonControls();
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+    tooltip_ = note::Tooltip(hwnd_, WS_EX_TOPMOST, 0);
     if (!tooltip_) return;
-    SendMessageA(tooltip_, TTM_ACTIVATE, FALSE, 0);
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;  // understood by every version of the common controls
-    tool.hwnd = hwnd_;
-    tool.uId = 1;
-    GetClientRect(hwnd_, &tool.rect);
-    tool.lpszText = const_cast<char*>(settings_.TooltipText.c_str());
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageA(tooltip_, TTM_ACTIVATE, TRUE, 0);
+    tooltip_.Activate(false);
+    tooltip_.SetMaxTipWidth(400);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    tooltip_.AddTool(1, client, settings_.TooltipText.c_str());
+    tooltip_.Activate(true);
 }
 
 void SuperBtn::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -100,7 +91,7 @@ void SuperBtn::Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
     MSG relayed{hwnd_, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     const DWORD pos = GetMessagePos();
     relayed.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
-    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    tooltip_.Relay(relayed);
 }
 
 LRESULT SuperBtn::OnSubclassedMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -7,6 +7,7 @@
 #include "controls/Control.h"
 #include "controls/StoredFont.h"
 #include "controls/SuperBtnLook.h"
+#include "controls/Tooltip.h"
 #include "win/Colors.h"
 #include "win/GdiObject.h"
 
@@ -63,7 +64,7 @@ public:
     bool Hot() const { return hot_; }
     bool CheckBoxMode() const { return checkBox_; }
     bool Checked() const { return checked_; }
-    HWND Tooltip() const { return tooltip_; }
+    HWND Tooltip() const { return tooltip_.Handle(); }
 
 private:
     struct Image {
@@ -105,7 +106,7 @@ private:
     bool default_ = false;
     bool playedFromMemory_ = false;
     bool focusTakenByDisable_ = false;
-    HWND tooltip_ = nullptr;
+    note::Tooltip tooltip_;
 };
 
 }  // namespace note

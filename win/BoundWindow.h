@@ -3,7 +3,16 @@
 // bound in WM_NCCREATE from the creation parameter, unbound in WM_NCDESTROY.
 #include <windows.h>
 
+#include "win/WindowCalls.h"
+
 namespace note {
+
+// What a window class gives its windows before they paint: class style, background brush, cursor.
+struct ClassLook {
+    UINT style = 0;
+    HBRUSH background = nullptr;
+    HCURSOR cursor = nullptr;
+};
 
 // True for a window of the named class of this module.
 inline bool IsWindowOfClass(HWND hwnd, const char* className) {
@@ -12,8 +21,9 @@ inline bool IsWindowOfClass(HWND hwnd, const char* className) {
 }
 
 // Derived names its class (kClassName), keeps hwnd_, handles HandleMessage(msg, wParam, lParam) and
-// registers Proc. It may keep the object somewhere other than the window's user data by declaring
-// its own Bind, Unbind and Bound, and may wrap each message by declaring its own Route.
+// makes its window with CreateBoundWindow. It may give its class a look by declaring its own Look,
+// keep the object somewhere other than the window's user data by declaring its own Bind, Unbind and
+// Bound, and wrap each message by declaring its own Route.
 template <class Derived>
 class BoundWindow {
 public:
@@ -23,6 +33,18 @@ public:
     }
 
 protected:
+    // Registers Derived's class if it is not yet, and makes a window of it bound to this object.
+    HWND CreateBoundWindow(DWORD exStyle, const char* title, DWORD style, int x, int y, int width, int height,
+                           HWND parent, HMENU menu = nullptr) {
+        const ClassLook look = Derived::Look();
+        if (!RegisterWindowClass(Derived::kClassName, Proc, look.style, look.background, look.cursor)) return nullptr;
+        return CreateWindowExA(exStyle, Derived::kClassName, title, style, x, y, width, height, parent, menu,
+                               GetModuleHandleA(nullptr), static_cast<Derived*>(this));
+    }
+
+    // A plain class: no class style, no background brush, no cursor of its own.
+    static ClassLook Look() { return ClassLook{}; }
+
     static void Bind(HWND hwnd, Derived* self) {
         self->hwnd_ = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));

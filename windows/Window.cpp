@@ -4,14 +4,11 @@
 
 #include "win/Colors.h"
 #include "win/GdiObject.h"
-#include "win/WindowCalls.h"
 #include "windows/ControlFactory.h"
 
 namespace note {
 
 namespace {
-constexpr const char* kWindowClass = Window::kClassName;
-
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 // The Ctrl, Shift and Alt state as bits, so "the key alone" is a plain comparison.
@@ -56,11 +53,11 @@ DWORD WindowStyle(const WindowSettings& s) {
 
 DWORD WindowExStyle(const WindowSettings& s) { return s.AlwaysOnTop ? WS_EX_TOPMOST : 0; }
 
+// No background brush: the window fills its own background when it paints.
+ClassLook Window::Look() { return {CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, LoadCursor(nullptr, IDC_ARROW)}; }
+
 std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWND owner, WindowHost& host) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    // No background brush: the window fills its own background when it paints.
-    RegisterWindowClass(kWindowClass, Proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr,
-                        LoadCursor(nullptr, IDC_ARROW));
     std::unique_ptr<Window> window(new Window(description, host));
     const WindowSettings& s = window->description_.Settings;
     int left = s.Left, top = s.Top;
@@ -68,8 +65,8 @@ std::unique_ptr<Window> Window::Create(const WindowDescription& description, HWN
         left = CenteredOrigin(GetSystemMetrics(SM_CXSCREEN), s.Width);
         top = CenteredOrigin(GetSystemMetrics(SM_CYSCREEN), s.Height);
     }
-    HWND hwnd = CreateWindowExA(WindowExStyle(s), kWindowClass, s.Title.c_str(), WindowStyle(s), left, top,
-                                s.Width, s.Height, owner, nullptr, instance, window.get());
+    HWND hwnd = window->CreateBoundWindow(WindowExStyle(s), s.Title.c_str(), WindowStyle(s), left, top, s.Width,
+                                          s.Height, owner);
     if (!hwnd) return nullptr;
     // Creation may give a window another size than the one asked for (the system holds a window to
     // its minimum tracking size): the described size is the outer size, so it is set again.

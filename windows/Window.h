@@ -75,6 +75,7 @@ private:
     friend class BoundWindow<Window>;
 
     Window(const WindowDescription& description, WindowHost& host) : description_(description), host_(host) {}
+    static ClassLook Look();
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateControls();
     void OnPaint();

@@ -11,7 +11,6 @@
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteNavigation.h"
 #include "win/SystemLibrary.h"
-#include "win/WindowCalls.h"
 
 namespace note {
 
@@ -55,18 +54,18 @@ COLORREF* PaletteWindow::CustomColors() {
 
 PaletteWindow::PaletteWindow(const PaletteRequest& request) : request_(request), result_(request.InitialColor) {}
 
+ClassLook PaletteWindow::Look() {
+    return {CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
+            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr};
+}
+
 HWND PaletteWindow::Open(const PaletteRequest& request) {
-    if (!RegisterWindowClass(kClassName, Proc, CS_CLASSDC | CS_SAVEBITS | CS_HREDRAW | CS_VREDRAW,
-                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr)) {
-        return nullptr;
-    }
-    LoadCommonControls();
     auto* self = new PaletteWindow(request);
     // Held like a message on the stack, so a destruction during the set-up cannot free it under us.
     self->depth_ = 1;
     self->MakeFontAndPalette();
-    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100,
-                                100, request.Picker, nullptr, GetModuleHandleA(nullptr), self);
+    HWND hwnd = self->CreateBoundWindow(0, "", WS_POPUP | WS_VISIBLE, request.Corner.x, request.Corner.y, 100, 100,
+                                        request.Picker);
     if (hwnd) self->OnCreated();
     const bool gone = !hwnd || self->destroyed_;
     if (--self->depth_ == 0 && gone) {
@@ -117,28 +116,15 @@ void PaletteWindow::SizeAndPlace() {
 }
 
 void PaletteWindow::AddTooltips() {
-    tooltip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
-    if (!tooltip_) return;
-    for (int i = 0; i < kPaletteCellCount; ++i) {
-        // The size of the first two versions, which every comctl32 accepts.
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.hwnd = hwnd_;
-        tool.uId = 1;
-        tool.rect = layout_.Cell(i);
-        tool.hinst = GetModuleHandleA(nullptr);
-        tool.lpszText = const_cast<char*>(kPaletteColors[i].Name);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    tooltip_ = Tooltip(hwnd_, 0, TTS_NOPREFIX);
+    for (int i = 0; i < kPaletteCellCount; ++i) tooltip_.AddTool(1, layout_.Cell(i), kPaletteColors[i].Name);
 }
 
 void PaletteWindow::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!tooltip_ || !IsWindow(tooltip_)) return;
+    if (!tooltip_) return;
     MSG relayed{hwnd_, msg, wParam, lParam, GetTickCount(), {}};
     GetCursorPos(&relayed.pt);
-    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    tooltip_.Relay(relayed);
 }
 
 LRESULT PaletteWindow::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -182,10 +168,7 @@ LRESULT PaletteWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
-void PaletteWindow::OnDestroy() {
-    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
-    tooltip_ = nullptr;
-}
+void PaletteWindow::OnDestroy() { tooltip_.Reset(); }
 
 void PaletteWindow::OnMouse(UINT msg, POINT client) {
     PaletteEntry target = PaletteHitTest(layout_, client);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controls/Tooltip.h"
 #include "controls/palette/PaletteColors.h"
 #include "controls/palette/PaletteEntry.h"
 #include "controls/palette/PaletteLayout.h"
@@ -50,6 +51,7 @@ private:
     static constexpr char kClassName[] = "NotePaletteWindow";
 
     explicit PaletteWindow(const PaletteRequest& request);
+    static ClassLook Look();
     ~PaletteWindow() = default;
     // Counts the palette's messages on the stack, and frees it once the last has returned.
     LRESULT Route(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -91,7 +93,7 @@ private:
     Palette palette_;
     Pen shadowPen_;
     Brush cellBrushes_[kPaletteCellCount];
-    HWND tooltip_ = nullptr;
+    Tooltip tooltip_;
 };
 
 }  // namespace note

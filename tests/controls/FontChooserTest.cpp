@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "controls/FontSpec.h"
+#include "controls/LogFont.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

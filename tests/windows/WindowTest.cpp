@@ -219,6 +219,29 @@ TEST_F(WindowTest, EveryLeftPressOnTheSurfaceOrALabelStartsAMove) {
     EXPECT_FALSE(PeekMessageA(&posted, w->Handle(), WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
 }
 
+// The shared window class and the label's: double clicks, redrawn whole on resize, the arrow; the
+// window paints its own background, the label erases with the hollow brush.
+TEST_F(WindowTest, TheWindowAndLabelClassesHaveTheirLooks) {
+    auto w = Make({{"label", "", 150, 10, 100, 30, true, false, true, LabelSettings{}}});
+    ASSERT_TRUE(w);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const struct {
+        const char* why;
+        HWND hwnd;
+        ULONG_PTR style;
+        HGDIOBJ background;
+    } cases[] = {
+        {"the window", w->Handle(), CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr},
+        {"the label", w->FindControl("label")->Handle(), CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+         GetStockObject(NULL_BRUSH)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetClassLongPtrA(c.hwnd, GCL_STYLE), c.style) << c.why;
+        EXPECT_EQ(reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(c.hwnd, GCLP_HBRBACKGROUND)), c.background) << c.why;
+        EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(c.hwnd, GCLP_HCURSOR)), arrow) << c.why;
+    }
+}
+
 // Controls from the top of the stacking order down, among the children of one parent.
 std::vector<HWND> StackOf(HWND parent) {
     std::vector<HWND> order;

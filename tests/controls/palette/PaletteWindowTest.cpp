@@ -206,6 +206,12 @@ TEST_F(PaletteWindowTest, PaletteChangesRepaintUnlessCausedByItself) {
     }
 }
 
+// Its class erases with the button-face system colour and gives the palette no cursor of its own.
+TEST_F(PaletteWindowTest, TheClassHasTheButtonFaceBackgroundAndNoCursor) {
+    ASSERT_TRUE(Open(0));
+    EXPECT_EQ(GetClassLongPtrA(palette_, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+    EXPECT_EQ(GetClassLongPtrA(palette_, GCLP_HCURSOR), 0u);
+}
 
 TEST_F(PaletteWindowTest, OneTooltipToolPerCellWithTheColorsName) {
     PaletteWindow* p = Open(0);
