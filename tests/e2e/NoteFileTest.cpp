@@ -320,8 +320,8 @@ class KilledDuringSave : public NoteFile, public testing::WithParamInterface<int
 constexpr int kParts = 3;
 
 TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
-    // Eight loads of a 1 MB note: ~20 s here, more on a small machine.
-    test::ExtendWatchdog(150);
+    // Eight loads of a 1 MB note: ~20 s here, several times that on a small or busy machine.
+    test::ExtendWatchdog(600);
     const std::string old = LinesNote(1 << 20);
     const int kRounds = 7;
     auto startEdited = [&] {

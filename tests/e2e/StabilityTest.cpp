@@ -27,8 +27,9 @@ constexpr POINT kFontButton{179, 11};  // on the note, beside "颜"
 constexpr COLORREF kApplied[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
 static_assert((kCycles - kWarmUpCycles) % 2 == 0);
 constexpr int kStripHeight = 24;
-// About 130 ms a round here, twice that on a busy machine: more than the usual bound of a test.
-constexpr unsigned kBoundSeconds = 180;
+// About 250 ms a round in a session alone, twice that and more beside ./test's other sessions: the
+// bound is for a round that hangs, far beyond both.
+constexpr unsigned kBoundSeconds = 600;
 
 struct Footprint {
     SIZE_T privateBytes = 0, pagefile = 0, workingSet = 0;
