@@ -20,9 +20,13 @@ protected:
         if (held_ && held_->Held()) return held_->Content();
         return ReadBytes(NotePath()).value_or("<no note file>");
     }
+    // The note's own save may still have the file open a moment after its bytes are there (the
+    // stamp of what it saved): the hold is taken once that open is gone.
     void Hold() {
-        held_ = std::make_unique<HeldFile>(NotePath());
-        ASSERT_TRUE(held_->Held());
+        ASSERT_TRUE(WaitUntil([&] {
+            held_ = std::make_unique<HeldFile>(NotePath());
+            return held_->Held();
+        }, 5000)) << "the note file could not be held";
     }
     void Release() { held_.reset(); }
 
