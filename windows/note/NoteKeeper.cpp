@@ -27,14 +27,10 @@ void CreateMissingNote() {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
-// What stopped a save, as the user is told it.
-SaveFailure FailureOf(SaveResult result) {
-    switch (result) {
-    case SaveResult::DiskFull: return SaveFailure::DiskFull;
-    case SaveResult::NoAccess: return SaveFailure::NoAccess;
-    case SaveResult::InUse: return SaveFailure::InUse;
-    default: return SaveFailure::Other;
-    }
+// A save that left the changes off the disk: not one with nothing to save, and not a read-only
+// note's, which is a deliberate freeze and fails without a word.
+bool Failed(const std::optional<SaveResult>& result) {
+    return result && *result != SaveResult::Saved && *result != SaveResult::ReadOnly;
 }
 
 UnreadReason UnreadReasonOf(ReadStatus status) {
@@ -96,8 +92,8 @@ void CALLBACK NoteKeeper::OnSaveTimer(HWND window, UINT, UINT_PTR timer, DWORD) 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
     if (Application::Current().HandlersSuppressed() || closing_) return;
-    const Attempt attempt = Save(Purpose::Typing);
-    if (attempt.result != Outcome::Failed) return;
+    const std::optional<SaveResult> result = Save(Purpose::Typing);
+    if (!Failed(result)) return;
     if (retriesLeft_ > 0) {
         --retriesLeft_;
         ScheduleSave(kRetryDelayMs);
@@ -106,11 +102,11 @@ void NoteKeeper::SaveDue() {
     HWND window = NoteWindowHandle();
     if (warned_ || !IsWindowEnabled(window)) return;
     warned_ = true;
-    Ask(window, TypingFailedNotice(attempt.failure, NoteFilePathW()), MB_OK | MB_ICONWARNING);
+    Ask(window, TypingFailedNotice(*result, NoteFilePathW()), MB_OK | MB_ICONWARNING);
 }
 
-NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
-    if (discarded_ || frozen_) return {};
+std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
+    if (discarded_ || frozen_) return std::nullopt;
     EditBox& box = NoteText();
     if (!box.Modified()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
@@ -118,7 +114,7 @@ NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
             CreateMissingNote();
             missingAtLoad_ = false;
         }
-        return {};
+        return std::nullopt;
     }
     changeSince_ = false;
     const Bytes bytes = TextToBytes(box.Content());
@@ -133,25 +129,22 @@ NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
         warned_ = false;
         retriesLeft_ = 0;
         if (!report.SetAside.empty() && purpose != Purpose::SessionEnd) Tell(SetAsideNotice(report.SetAside, path));
-        return {Outcome::Saved};
     }
-    // A read-only note is a deliberate freeze: its save fails without a word.
-    if (result == SaveResult::ReadOnly) return {Outcome::ReadOnly};
-    return {Outcome::Failed, FailureOf(result)};
+    return result;
 }
 
 bool NoteKeeper::ConfirmClose() {
     HWND window = NoteWindowHandle();
     closing_ = true;
     for (;;) {
-        const Attempt attempt = Save(Purpose::Close);
-        if (attempt.result != Outcome::Failed || sessionEnded_) {
+        const std::optional<SaveResult> result = Save(Purpose::Close);
+        if (!Failed(result) || sessionEnded_) {
             ShowPending(true);
             return true;
         }
         closeBoxUp_ = true;
         const int answer =
-            Ask(window, CloseFailedNotice(attempt.failure, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
+            Ask(window, CloseFailedNotice(*result, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
         closeBoxUp_ = false;
         if (sessionEnded_) return true;  // the end of the session saved what it could
         switch (CloseChoiceFor(answer)) {
