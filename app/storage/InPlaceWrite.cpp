@@ -12,14 +12,14 @@ DWORD FailureCode() {
 
 ULONGLONG LengthOf(ByteBuffers buffers) {
     ULONGLONG length = 0;
-    for (const Bytes& buffer : buffers) length += buffer.size();
+    for (const ByteView& buffer : buffers) length += buffer.size();
     return length;
 }
 
 bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLONG from, ULONGLONG to,
                 ULONGLONG* written) {
     ULONGLONG offset = 0;  // where the current buffer begins among all of them
-    for (const Bytes& buffer : buffers) {
+    for (const ByteView& buffer : buffers) {
         const ULONGLONG begin = offset, end = offset + buffer.size();
         offset = end;
         if (end <= from || begin >= to) continue;

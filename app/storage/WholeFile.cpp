@@ -86,10 +86,9 @@ std::string BytesToText(const unsigned char* bytes, size_t size) {
     return length ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string();
 }
 
-Bytes TextToBytes(const std::string& text) {
-    size_t length = 0;
-    while (length < text.size() && text[length] != '\0') ++length;
-    return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+ByteView TextBytes(const std::string& text) {
+    const size_t zero = text.find('\0');
+    return ByteView(reinterpret_cast<const unsigned char*>(text.data()), zero == std::string::npos ? text.size() : zero);
 }
 
 }  // namespace note

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/storage/ByteView.h"
 #include "app/storage/FileOperations.h"
 #include "app/storage/FileStamp.h"
 #include "app/storage/NoteLimit.h"
@@ -53,7 +54,7 @@ bool WriteWholeFile(const std::wstring& path, ByteBuffers buffers);
 // The bytes up to the first zero byte.
 std::string BytesToText(const unsigned char* bytes, size_t size);
 inline std::string BytesToText(const Bytes& bytes) { return BytesToText(bytes.data(), bytes.size()); }
-// The text's bytes without a terminating zero.
-Bytes TextToBytes(const std::string& text);
+// The text's own bytes before a terminating zero, not copied: what a save of the text writes.
+ByteView TextBytes(const std::string& text);
 
 }  // namespace note

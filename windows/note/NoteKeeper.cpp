@@ -117,10 +117,11 @@ std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
         return std::nullopt;
     }
     changeSince_ = false;
-    const Bytes bytes = TextToBytes(box.Content());
+    // The box's one copy of its text, written as it is.
+    const std::string text = box.Content();
     const std::wstring path = NoteFilePathW();
     // Never over text this copy has not seen: another writer's is moved aside first.
-    const SaveReport report = SaveOverSeen(path, {bytes}, seen_);
+    const SaveReport report = SaveOverSeen(path, {TextBytes(text)}, seen_);
     const SaveResult result = report.Result;
     if (result == SaveResult::Saved) {
         seen_ = report.Stamp;

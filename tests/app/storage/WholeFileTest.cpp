@@ -33,10 +33,10 @@ TEST(BytesToText, StopsAtTheFirstZeroByte) {
     for (const Case& c : cases) EXPECT_EQ(BytesToText(B(c.bytes)), c.text) << c.name;
 }
 
-TEST(TextToBytes, GivesTheBytesBeforeTheTerminatingZero) {
-    EXPECT_TRUE(TextToBytes("").empty());
-    EXPECT_EQ(TextToBytes("a\x95\\b\r\n"), B("a\x95\\b\r\n"));
-    EXPECT_EQ(TextToBytes(std::string("ab\0cd", 5)), B("ab"));
+TEST(TextBytes, AreTheBytesBeforeTheTerminatingZero) {
+    EXPECT_TRUE(TextBytes("").empty());
+    EXPECT_EQ(TextBytes("a\x95\\b\r\n"), B("a\x95\\b\r\n"));
+    EXPECT_EQ(TextBytes(std::string("ab\0cd", 5)), B("ab"));
 }
 
 class WholeFile : public testing::Test {
