@@ -138,62 +138,89 @@ public:
 
     SaveReport Run(const std::wstring& path) {
         if (path.empty()) return report_;
-        // Through a link to the file it names: the temporary file beside that file, the link untouched.
-        target_ = ResolvedPath(path);
+        toResolve_ = path;
         for (unsigned round = 0; round < kRounds; ++round)
-            if (!Attempt()) return report_;
+            if (Attempt() != Step::StartOver) return report_;
         report_.Result = SaveResult::Failed;
         return report_;
     }
 
 private:
-    // One attempt at target_; true when the save must start over at target_ (a link to nothing
-    // followed to where it leads, a file that appeared at the path meanwhile).
-    bool Attempt() {
-        const DWORD attributes = files_.Attributes(target_);
-        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-        if (!exists) {
-            DWORD error = FailureCode();
-            if (error != ERROR_FILE_NOT_FOUND) return Fail(error);
-        } else {
-            if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(SaveResult::ReadOnly);
-            if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(SaveResult::Failed);
-            // Windows shows a link to nothing as the link itself: where it leads is saved instead.
-            if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsDanglingLink()) return FollowLink();
-            if (!Probe()) return false;
-        }
+    // How a step of an attempt went: on to the next step; over again at target_ (a link to
+    // nothing followed to where it leads, a file that appeared at the path meanwhile); or done,
+    // the report told.
+    enum class Step { Next, StartOver, Done };
 
-        std::wstring part, whole;
-        HANDLE file = CreateTemporary(files_, wait_, target_, part, whole);
-        if (file == INVALID_HANDLE_VALUE) {
-            DWORD error = FailureCode();
-            if (exists && error == ERROR_ACCESS_DENIED) return InPlace();
-            return Fail(error);
+    // One attempt: what is at the target checked, the new note written beside it, then put in its place.
+    Step Attempt() {
+        Step step = Check();
+        if (step == Step::Next) step = WriteTemporary();
+        if (step == Step::Next) step = Commit();
+        return step;
+    }
+
+    // Resolves the path the attempt saves to and looks at what is there: nothing yet (a new
+    // note), or a file no other program holds. A read-only note or a folder ends the save; a link
+    // to nothing is followed to where it leads.
+    Step Check() {
+        if (!toResolve_.empty()) {
+            // Through a link to the file it names: the temporary file beside that file, the link untouched.
+            target_ = ResolvedPath(toResolve_);
+            toResolve_.clear();
         }
-        // On disk and closed before any rename, so a crash leaves the old note or the whole new one.
+        attributes_ = files_.Attributes(target_);
+        exists_ = attributes_ != INVALID_FILE_ATTRIBUTES;
+        if (!exists_) {
+            const DWORD error = FailureCode();
+            return error == ERROR_FILE_NOT_FOUND ? Step::Next : Fail(error);
+        }
+        if (attributes_ & FILE_ATTRIBUTE_READONLY) return Fail(SaveResult::ReadOnly);
+        if (attributes_ & FILE_ATTRIBUTE_DIRECTORY) return Fail(SaveResult::Failed);
+        // Windows shows a link to nothing as the link itself: where it leads is saved instead.
+        if ((attributes_ & FILE_ATTRIBUTE_REPARSE_POINT) && IsDanglingLink()) return FollowLink();
+        return Probe();
+    }
+
+    // The new note in a temporary file of its own beside the target, on disk and closed before any
+    // rename (so a crash leaves the old note or the whole new one), with the old note's attributes,
+    // then named whole_. A folder that takes no new file gets the note written where it lies.
+    Step WriteTemporary() {
+        std::wstring part;
+        HANDLE file = CreateTemporary(files_, wait_, target_, part, whole_);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = FailureCode();
+            return exists_ && error == ERROR_ACCESS_DENIED ? InPlace() : Fail(error);
+        }
         DWORD error = WriteAndClose(files_, file, buffers_);
         if (error != 0) {
             files_.Delete(part);
             return Fail(error);
         }
-        if (exists && (attributes & kKeptAttributes)) files_.SetAttributes(part, attributes & kKeptAttributes);
-        if (!MoveWaiting(files_, wait_, part, whole, MOVEFILE_WRITE_THROUGH)) {
+        if (exists_ && (attributes_ & kKeptAttributes)) files_.SetAttributes(part, attributes_ & kKeptAttributes);
+        if (!MoveWaiting(files_, wait_, part, whole_, MOVEFILE_WRITE_THROUGH)) {
             error = FailureCode();
             files_.Delete(part);
             return Fail(error);
         }
+        return Step::Next;
+    }
+
+    // whole_ in the target's place: another writer's text moved aside first, then one rename over
+    // the old note, or the name given where nothing is. A folder that refuses the rename gets the
+    // note written where it lies.
+    Step Commit() {
         // As late as can be: another writer's text is moved aside just before ours takes its place.
-        if (!SetAsideChanged()) {
-            files_.Delete(whole);
-            return false;
+        if (SetAsideChanged() != Step::Next) {
+            files_.Delete(whole_);
+            return Step::Done;
         }
-        if (!exists || !report_.SetAside.empty()) return PlaceWhole(whole);
+        if (!exists_ || !report_.SetAside.empty()) return PlaceWhole();
         // One rename(2) under Wine, one step on Windows: the note is never missing on the way.
-        if (!MoveWaiting(files_, wait_, whole, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = FailureCode();
+        if (!MoveWaiting(files_, wait_, whole_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = FailureCode();
             // A new note's only copy stays for RecoverMissingFile; beside an old note it is not needed.
             if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) {
-                files_.Delete(whole);
+                files_.Delete(whole_);
                 if (error == ERROR_ACCESS_DENIED) return InPlace();
             }
             return Fail(error);
@@ -205,12 +232,12 @@ private:
     // file open elsewhere is refused anyway (Wine refuses it whatever the open shares, Windows
     // unless the open shares delete); this tells it before anything is written, and on Windows
     // keeps the note from being replaced under a program that shares everything.
-    bool Probe() {
+    Step Probe() {
         for (;;) {
             HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
             if (probe != INVALID_HANDLE_VALUE) {
                 files_.Close(probe);
-                return true;
+                return Step::Next;
             }
             const DWORD error = FailureCode();
             if (!wait_.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files_, target_)))
@@ -220,16 +247,16 @@ private:
 
     // When the folder takes no new file: the note overwritten where it lies. Not one step, so only
     // for a note that could not be saved at all otherwise.
-    bool InPlace() {
+    Step InPlace() {
         // Another writer's text would have to move to a new name, which this folder does not take.
         if (report_.SetAside.empty() && ChangedSinceSeen()) return Fail(ERROR_ACCESS_DENIED);
         DWORD error = WriteInPlace(files_, wait_, target_, buffers_);
         return error ? Fail(error) : Saved();
     }
 
-    // The whole file given the note's name where nothing is (a new note, or the other text moved aside).
-    bool PlaceWhole(const std::wstring& whole) {
-        switch (PlaceNew(files_, wait_, whole, target_)) {
+    // whole_ given the note's name where nothing is (a new note, or the other text moved aside).
+    Step PlaceWhole() {
+        switch (PlaceNew(files_, wait_, whole_, target_)) {
         case Placement::Placed:
             return Saved();
         case Placement::Failed: {
@@ -240,10 +267,10 @@ private:
         case Placement::NameTaken:
             break;
         }
-        files_.Delete(whole);
+        files_.Delete(whole_);
         PutBack();
         // A file that appeared meanwhile is saved over (or set aside) as any other.
-        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) return true;
+        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) return Step::StartOver;
         // Seen by nothing but the name's creation: a link to nothing (Wine shows no other sign).
         return FollowLink();
     }
@@ -260,19 +287,19 @@ private:
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     }
 
-    // Saves to where the link at target_ leads; when that cannot be found out, fails rather than
-    // replace the link.
-    bool FollowLink() {
+    // Starts over where the link at target_ leads; when that cannot be found out, fails rather
+    // than replace the link.
+    Step FollowLink() {
         std::wstring next;
         if (!files_.LinkTarget(target_, next) || next.empty()) return Fail(SaveResult::Failed);
-        target_ = ResolvedPath(next);
-        return true;
+        toResolve_ = next;
+        return Step::StartOver;
     }
 
     // When the file now at the note's path is not the one last seen, it is renamed aside in its
-    // folder. False (with the reason in the report) when that was needed and failed.
-    bool SetAsideChanged() {
-        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return true;
+    // folder. Done (with the reason in the report) when that was needed and failed.
+    Step SetAsideChanged() {
+        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return Step::Next;
         const SYSTEMTIME time = files_.LocalTime();
         for (unsigned number = 1; number <= kConflictNames; ++number) {
             const std::wstring aside = ConflictPathFor(target_, time, number);
@@ -280,7 +307,7 @@ private:
                 continue;
             if (MoveWaiting(files_, wait_, target_, aside, MOVEFILE_WRITE_THROUGH)) {
                 report_.SetAside = aside;
-                return true;
+                return Step::Next;
             }
             const DWORD error = FailureCode();
             if (!NameTaken(error)) return Fail(error);
@@ -301,24 +328,31 @@ private:
             report_.SetAside.clear();
     }
 
-    bool Saved() {
+    Step Saved() {
         RemoveLeftovers(files_, target_);
         report_.Result = SaveResult::Saved;
         report_.Stamp = StampOf(target_);
-        return false;
+        return Step::Done;
     }
-    bool Fail(DWORD error) { return Fail(SaveResultFor(error)); }
-    bool Fail(SaveResult result) {
+    Step Fail(DWORD error) { return Fail(SaveResultFor(error)); }
+    Step Fail(SaveResult result) {
         report_.Result = result;
-        return false;
+        return Step::Done;
     }
 
     FileOperations& files_;
     BriefLockWait wait_;
     ByteBuffers buffers_;
     const FileStamp* lastSeen_;
-    std::wstring target_;
     SaveReport report_;
+    // The path the next attempt saves to, before its links are followed: the save's own, then
+    // where a link to nothing leads; empty once Check has resolved it into target_.
+    std::wstring toResolve_;
+    std::wstring target_;
+    // What Check found at target_, and the whole temporary file WriteTemporary made beside it.
+    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+    bool exists_ = false;
+    std::wstring whole_;
 };
 }  // namespace
 
