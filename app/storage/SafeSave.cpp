@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/storage/FileHandle.h"
 #include "app/storage/ResolvedPath.h"
-#include "win/LongPath.h"
 
 namespace note {
 
@@ -29,10 +29,11 @@ DWORD FailureCode() {
 bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 // Writes, flushes and closes a new file; closes it on every path. Win32 error, 0 when all went well.
-DWORD WriteAndClose(FileOperations& files, HANDLE file, ByteBuffers buffers) {
+DWORD WriteAndClose(FileOperations& files, FileHandle& file, ByteBuffers buffers) {
     DWORD error = 0;
-    if (!WriteRange(files, file, buffers, 0, LengthOf(buffers)) || !files.Flush(file)) error = FailureCode();
-    if (!files.Close(file) && error == 0) error = FailureCode();
+    if (!WriteRange(files, file.Get(), buffers, 0, LengthOf(buffers)) || !files.Flush(file.Get()))
+        error = FailureCode();
+    if (!file.Close() && error == 0) error = FailureCode();
     return error;
 }
 
@@ -57,18 +58,14 @@ struct Leftover {
     TemporaryKind kind;
     FILETIME written;
 };
-std::vector<Leftover> LeftoversOf(const std::wstring& target) {
+std::vector<Leftover> LeftoversOf(FileOperations& files, const std::wstring& target) {
     std::vector<Leftover> found;
     const std::wstring folder = FolderPart(target);
     const std::wstring fileName = target.substr(folder.size());
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(LongPathForm(target + L".*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return found;
-    do {
-        TemporaryKind kind = TemporaryKindOf(fileName, data.cFileName);
-        if (kind != TemporaryKind::None) found.push_back({folder + data.cFileName, kind, data.ftLastWriteTime});
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    for (const FileOperations::Found& name : files.Find(target + L".*")) {
+        TemporaryKind kind = TemporaryKindOf(fileName, name.name);
+        if (kind != TemporaryKind::None) found.push_back({folder + name.name, kind, name.written});
+    }
     return found;
 }
 
@@ -76,8 +73,8 @@ std::vector<Leftover> LeftoversOf(const std::wstring& target) {
 // link's deletion under Wine deletes the file it points to. A save still writing its own part
 // file holds it open with no sharing, so the deletion fails and that save goes on.
 void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
-    for (const Leftover& leftover : LeftoversOf(target)) {
-        if (!IsPlainFile(leftover.path)) continue;
+    for (const Leftover& leftover : LeftoversOf(files, target)) {
+        if (!IsPlainFile(leftover.path, files)) continue;
         DWORD attributes = files.Attributes(leftover.path);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             files.SetAttributes(leftover.path, attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -85,10 +82,10 @@ void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
     }
 }
 
-// The note's temporary files, made new: the part file open for writing, or INVALID_HANDLE_VALUE
-// with the last error of the failed creation.
-HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::wstring& target, std::wstring& part,
-                       std::wstring& whole) {
+// The note's temporary files, made new: the part file open for writing, or no handle with the last
+// error of the failed creation.
+FileHandle CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::wstring& target, std::wstring& part,
+                           std::wstring& whole) {
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         const std::wstring base = target + L"." + files.UniqueId(attempt);
@@ -96,8 +93,8 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
         whole = base + kWholeSuffix;
         // A stale name of either kind, even a dangling link, is skipped rather than replaced.
         if (files.Attributes(whole) != INVALID_FILE_ATTRIBUTES) continue;
-        HANDLE file = files.Create(part, GENERIC_WRITE, 0, CREATE_NEW);
-        if (file != INVALID_HANDLE_VALUE) return file;
+        FileHandle file(files, files.Create(part, GENERIC_WRITE, 0, CREATE_NEW));
+        if (file.Valid()) return file;
         error = FailureCode();
         if (NameTaken(error)) continue;
         // Access denied here is the folder refusing new files, every time: not waited for.
@@ -105,7 +102,7 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
         --attempt;
     }
     SetLastError(error);
-    return INVALID_HANDLE_VALUE;
+    return FileHandle(files, INVALID_HANDLE_VALUE);
 }
 
 // Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
@@ -165,7 +162,7 @@ private:
     Step Check() {
         if (!toResolve_.empty()) {
             // Through a link to the file it names: the temporary file beside that file, the link untouched.
-            target_ = ResolvedPath(toResolve_);
+            target_ = ResolvedPath(toResolve_, files_);
             toResolve_.clear();
         }
         attributes_ = files_.Attributes(target_);
@@ -186,8 +183,8 @@ private:
     // then named whole_. A folder that takes no new file gets the note written where it lies.
     Step WriteTemporary() {
         std::wstring part;
-        HANDLE file = CreateTemporary(files_, wait_, target_, part, whole_);
-        if (file == INVALID_HANDLE_VALUE) {
+        FileHandle file = CreateTemporary(files_, wait_, target_, part, whole_);
+        if (!file.Valid()) {
             const DWORD error = FailureCode();
             return exists_ && error == ERROR_ACCESS_DENIED ? InPlace() : Fail(error);
         }
@@ -234,9 +231,9 @@ private:
     // keeps the note from being replaced under a program that shares everything.
     Step Probe() {
         for (;;) {
-            HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
-            if (probe != INVALID_HANDLE_VALUE) {
-                files_.Close(probe);
+            FileHandle probe(files_, files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING));
+            if (probe.Valid()) {
+                probe.Close();
                 return Step::Next;
             }
             const DWORD error = FailureCode();
@@ -277,12 +274,9 @@ private:
 
     // Whether target_, which the system shows, is a link that leads nowhere.
     bool IsDanglingLink() {
-        HANDLE file = files_.Create(target_, FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
-        if (file != INVALID_HANDLE_VALUE) {
-            files_.Close(file);
-            return false;
-        }
+        FileHandle file(files_, files_.Create(target_, FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
+        if (file.Valid()) return false;
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     }
@@ -318,7 +312,7 @@ private:
     // Whether a file is at the note's path that is not the one last seen.
     bool ChangedSinceSeen() {
         if (!lastSeen_) return false;
-        const FileStamp now = StampOf(target_);
+        const FileStamp now = StampOf(target_, files_);
         return now.Exists && now != *lastSeen_;
     }
 
@@ -331,7 +325,7 @@ private:
     Step Saved() {
         RemoveLeftovers(files_, target_);
         report_.Result = SaveResult::Saved;
-        report_.Stamp = StampOf(target_);
+        report_.Stamp = StampOf(target_, files_);
         return Step::Done;
     }
     Step Fail(DWORD error) { return Fail(SaveResultFor(error)); }
@@ -387,11 +381,11 @@ SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const Fil
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files) {
     if (path.empty()) return false;
     if (files.Attributes(path) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    const std::wstring target = ResolvedPath(path);
+    const std::wstring target = ResolvedPath(path, files);
     const Leftover* newest = nullptr;
-    const std::vector<Leftover> leftovers = LeftoversOf(target);
+    const std::vector<Leftover> leftovers = LeftoversOf(files, target);
     for (const Leftover& leftover : leftovers) {
-        if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path)) continue;
+        if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path, files)) continue;
         if (newest && CompareFileTime(&leftover.written, &newest->written) < 0) continue;
         if (newest && CompareFileTime(&leftover.written, &newest->written) == 0 && leftover.path < newest->path)
             continue;

@@ -46,10 +46,13 @@ FileContent ReadFileContent(const std::wstring& path, FileOperations& files = Sy
 Bytes ReadWholeFile(const std::wstring& path);
 // One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their
 // number), or nothing on a read error or when the buffer cannot be allocated.
-std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length);
+std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length, FileOperations& files = SystemFileOperations());
 
-// SaveWholeFile (app/SafeSave.h) without the reason: true when the file was saved.
+// SaveWholeFile (app/storage/SafeSave.h) without the reason: true when the file was saved.
 bool WriteWholeFile(const std::wstring& path, ByteBuffers buffers);
+// An empty file at `path` where nothing is; anything there, even a file made a moment ago, is
+// left as it is. True when it made one.
+bool CreateMissingFile(const std::wstring& path, FileOperations& files = SystemFileOperations());
 
 // The bytes up to the first zero byte.
 std::string BytesToText(const unsigned char* bytes, size_t size);

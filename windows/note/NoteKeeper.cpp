@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/storage/WholeFile.h"
-#include "win/LongPath.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
 #include "windows/note/NoteHandlers.h"
@@ -19,13 +18,6 @@ constexpr UINT kNoticeDelayMs = 200;
 NoteKeeper g_keeper;
 
 HWND NoteWindowHandle() { return Application::Current().WindowHandle(kNoteWindow); }
-
-// Creates the note file empty if it is still missing; a file made meanwhile is left alone.
-void CreateMissingNote() {
-    HANDLE file = CreateFileW(LongPathForm(NoteFilePathW()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-}
 
 // A save that left the changes off the disk: not one with nothing to save, and not a read-only
 // note's, which is a deliberate freeze and fails without a word.
@@ -111,7 +103,7 @@ std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
     if (!box.Modified()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
         if (purpose == Purpose::Close && missingAtLoad_) {
-            CreateMissingNote();
+            CreateMissingFile(NoteFilePathW());  // a file made meanwhile is left alone
             missingAtLoad_ = false;
         }
         return std::nullopt;
