@@ -1,7 +1,6 @@
 #include "app/storage/FileStamp.h"
 
 #include "app/storage/FileHandle.h"
-#include "win/LongPath.h"
 
 namespace note {
 
@@ -10,10 +9,10 @@ bool operator==(const FileStamp& a, const FileStamp& b) {
            a.Written.dwHighDateTime == b.Written.dwHighDateTime && a.Volume == b.Volume && a.Index == b.Index;
 }
 
-FileStamp StampOfHandle(HANDLE file) {
+FileStamp StampOfHandle(HANDLE file, FileOperations& files) {
     FileStamp stamp;
     BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(file, &information)) return stamp;
+    if (!files.Information(file, information)) return stamp;
     stamp.Exists = true;
     stamp.Size = (ULONGLONG(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     stamp.Written = information.ftLastWriteTime;
@@ -22,20 +21,18 @@ FileStamp StampOfHandle(HANDLE file) {
     return stamp;
 }
 
-FileStamp StampOf(const std::wstring& path) {
+FileStamp StampOf(const std::wstring& path, FileOperations& files) {
     FileStamp stamp;
     if (path.empty()) return stamp;
-    // Attribute access with every sharing: no other program's open refuses it.
-    FileHandle file(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.Valid()) return StampOfHandle(file.Get());
+    // A look that no other program's open refuses.
+    FileHandle file(files, files.OpenToLook(path));
+    if (file.Valid()) return StampOfHandle(file.Get(), files);
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return stamp;
     // Something is there that cannot be opened: a stamp that matches no stamp of an opened file.
     WIN32_FILE_ATTRIBUTE_DATA data;
     stamp.Exists = true;
-    if (GetFileAttributesExW(LongPathForm(path).c_str(), GetFileExInfoStandard, &data)) {
+    if (files.AttributeData(path, data)) {
         stamp.Size = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         stamp.Written = data.ftLastWriteTime;
     }

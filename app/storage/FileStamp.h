@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/storage/FileOperations.h"
+
 namespace note {
 
 struct FileStamp {
@@ -21,8 +23,8 @@ inline bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b
 
 // The file at `path` as it is now, through a link to the file it names; Exists is false when
 // nothing can be found there.
-FileStamp StampOf(const std::wstring& path);
+FileStamp StampOf(const std::wstring& path, FileOperations& files = SystemFileOperations());
 // The stamp of an open file; Exists is false when the system cannot tell.
-FileStamp StampOfHandle(HANDLE file);
+FileStamp StampOfHandle(HANDLE file, FileOperations& files = SystemFileOperations());
 
 }  // namespace note

@@ -1,5 +1,7 @@
 #include "app/storage/InPlaceWrite.h"
 
+#include "app/storage/FileHandle.h"
+
 namespace note {
 
 namespace {
@@ -8,18 +10,29 @@ DWORD FailureCode() {
     DWORD error = GetLastError();
     return error ? error : ERROR_GEN_FAILURE;
 }
+
+// The file opened to be written over, shared with no other open; a holder that refuses the open
+// for a moment is waited out. When it cannot be opened, `error` is why.
+FileHandle OpenToOverwrite(FileOperations& files, BriefLockWait& wait, const std::wstring& path, DWORD& error) {
+    for (;;) {
+        FileHandle file(files, files.Create(path, GENERIC_WRITE, 0, OPEN_EXISTING));
+        if (file.Valid()) return file;
+        error = FailureCode();
+        if (!wait.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files, path))) return file;
+    }
+}
 }  // namespace
 
 ULONGLONG LengthOf(ByteBuffers buffers) {
     ULONGLONG length = 0;
-    for (const Bytes& buffer : buffers) length += buffer.size();
+    for (const ByteView& buffer : buffers) length += buffer.size();
     return length;
 }
 
 bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLONG from, ULONGLONG to,
                 ULONGLONG* written) {
     ULONGLONG offset = 0;  // where the current buffer begins among all of them
-    for (const Bytes& buffer : buffers) {
+    for (const ByteView& buffer : buffers) {
         const ULONGLONG begin = offset, end = offset + buffer.size();
         offset = end;
         if (end <= from || begin >= to) continue;
@@ -36,16 +49,13 @@ bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLO
 }
 
 DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstring& path, ByteBuffers buffers) {
-    HANDLE file;
-    for (;;) {
-        file = files.Create(path, GENERIC_WRITE, 0, OPEN_EXISTING);
-        if (file != INVALID_HANDLE_VALUE) break;
-        const DWORD error = FailureCode();
-        if (!wait.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files, path))) return error;
-    }
+    DWORD error = 0;
+    FileHandle opened = OpenToOverwrite(files, wait, path, error);
+    if (!opened.Valid()) return error;
+    const HANDLE file = opened.Get();
     const ULONGLONG length = LengthOf(buffers);
     ULONGLONG oldLength = 0;
-    DWORD error = files.SizeOf(file, oldLength) ? 0 : FailureCode();
+    error = files.SizeOf(file, oldLength) ? 0 : FailureCode();
     // Growing writes real bytes: a file extended by SetEndOfFile alone may be sparse (it is under
     // Wine on Linux file systems) and reserve nothing.
     if (error == 0 && length > oldLength &&
@@ -63,7 +73,7 @@ DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstrin
         if (files.Seek(file, oldLength)) files.SetEnd(file);
         files.Flush(file);
     }
-    if (!files.Close(file) && error == 0) error = FailureCode();
+    if (!opened.Close() && error == 0) error = FailureCode();
     return error;
 }
 

@@ -2,16 +2,12 @@
 // Writing a file's new bytes over its old ones, for a folder that takes no new file beside it.
 #include <windows.h>
 
-#include <functional>
-#include <initializer_list>
 #include <string>
 
+#include "app/storage/ByteView.h"
 #include "app/storage/FileOperations.h"
-#include "win/Bytes.h"
 
 namespace note {
-
-using ByteBuffers = std::initializer_list<std::reference_wrapper<const Bytes>>;
 
 // The total length of the buffers written one after another.
 ULONGLONG LengthOf(ByteBuffers buffers);

@@ -21,9 +21,9 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 }  // namespace
 
-std::wstring CanonicalPath(const std::wstring& path) {
+std::wstring CanonicalPath(const std::wstring& path, FileOperations& files) {
     if (path.empty()) return path;
-    return ResolvedPath(FullPathOf(path));
+    return ResolvedPath(FullPathOf(path), files);
 }
 
 std::wstring InstanceKey(const std::wstring& resolvedPath, const std::wstring& windowClass) {

@@ -4,34 +4,20 @@
 #include <winioctl.h>
 
 #include <cstring>
-#include <vector>
 
 #include "app/storage/FileHandle.h"
-#include "win/LongPath.h"
 
 namespace note {
 
 namespace {
-// Attribute access only, which no other program's share mode refuses; folders need backup semantics.
-std::wstring FinalPath(const std::wstring& path) {
-    FileHandle file(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.Valid()) return std::wstring();
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleW(file.Get(), &buffer[0], static_cast<DWORD>(buffer.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return std::wstring();
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            break;
-        }
-        buffer.resize(length + 1);
-    }
-    if (buffer.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + buffer.substr(8);
-    if (buffer.compare(0, 4, L"\\\\?\\") == 0) return buffer.substr(4);
-    return buffer;
+// The path the system resolves `path` to, in plain form; empty when it cannot be opened.
+std::wstring FinalPath(const std::wstring& path, FileOperations& files) {
+    FileHandle file(files, files.OpenToLook(path));
+    std::wstring final;
+    if (!file.Valid() || !files.FinalPath(file.Get(), final)) return std::wstring();
+    if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + final.substr(8);
+    if (final.compare(0, 4, L"\\\\?\\") == 0) return final.substr(4);
+    return final;
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
@@ -58,8 +44,8 @@ std::wstring OpenableFolder(const std::wstring& folder) {
 }
 
 // The folder part resolved, ending in a backslash; empty when it cannot be opened.
-std::wstring ResolvedFolder(const std::wstring& folder) {
-    std::wstring resolved = FinalPath(OpenableFolder(folder));
+std::wstring ResolvedFolder(const std::wstring& folder, FileOperations& files) {
+    std::wstring resolved = FinalPath(OpenableFolder(folder), files);
     if (!resolved.empty() && resolved.back() != L'\\') resolved += L'\\';
     return resolved;
 }
@@ -70,45 +56,33 @@ struct Whereabouts {
     DWORD volume = 0;
     std::wstring name;
 };
-bool WhereaboutsOf(const std::wstring& path, Whereabouts& where) {
-    FileHandle file(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+bool WhereaboutsOf(const std::wstring& path, Whereabouts& where, FileOperations& files) {
+    FileHandle file(files, files.OpenToLook(path));
     BY_HANDLE_FILE_INFORMATION information;
-    if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &information)) return false;
+    if (!file.Valid() || !files.Information(file.Get(), information)) return false;
     where.volume = information.dwVolumeSerialNumber;
-    std::vector<DWORD> buffer(1024);  // DWORDs keep FILE_NAME_INFO aligned
-    for (;;) {
-        auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-        const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(DWORD));
-        if (GetFileInformationByHandleEx(file.Get(), FileNameInfo, name, bytes)) {
-            where.name.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
-            return true;
-        }
-        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 65536) return false;
-        buffer.resize(buffer.size() * 2);
-    }
+    return files.NameOnVolume(file.Get(), where.name);
 }
 }  // namespace
 
-std::wstring ResolvedPath(const std::wstring& path) {
+std::wstring ResolvedPath(const std::wstring& path, FileOperations& files) {
     if (path.empty()) return path;
-    std::wstring final = FinalPath(path);
+    std::wstring final = FinalPath(path, files);
     if (!final.empty()) return final;
     const std::wstring folder = FolderPart(path);
     const std::wstring name = path.substr(folder.size());
-    std::wstring resolvedFolder = name.empty() ? std::wstring() : ResolvedFolder(folder);
+    std::wstring resolvedFolder = name.empty() ? std::wstring() : ResolvedFolder(folder, files);
     return resolvedFolder.empty() ? path : resolvedFolder + name;
 }
 
-bool IsPlainFile(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
+bool IsPlainFile(const std::wstring& path, FileOperations& files) {
+    DWORD attributes = files.Attributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     // Wine reports a link to a file with the attributes of that file: only where it leads tells.
     const std::wstring folder = FolderPart(path);
     Whereabouts file, inFolder;
-    if (!WhereaboutsOf(path, file) || !WhereaboutsOf(OpenableFolder(folder), inFolder)) return false;
+    if (!WhereaboutsOf(path, file, files) || !WhereaboutsOf(OpenableFolder(folder), inFolder, files)) return false;
     if (inFolder.name.empty() || inFolder.name.back() != L'\\') inFolder.name += L'\\';
     return file.volume == inFolder.volume && SameText(file.name, inFolder.name + path.substr(folder.size()));
 }
@@ -176,20 +150,6 @@ bool LinkTargetFromReparseData(const void* data, size_t size, const std::wstring
     else if (name.compare(0, 4, L"\\??\\") == 0) target = name.substr(4);
     else return false;
     return true;
-}
-
-bool ReadLinkTarget(const std::wstring& path, std::wstring& target) {
-    // The link itself, not what it names, which may be missing.
-    FileHandle link(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link.Valid()) return false;
-    std::vector<DWORD> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE / sizeof(DWORD));  // DWORDs keep it aligned
-    DWORD got = 0;
-    if (!DeviceIoControl(link.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
-                         static_cast<DWORD>(buffer.size() * sizeof(DWORD)), &got, nullptr))
-        return false;
-    return LinkTargetFromReparseData(buffer.data(), got, path, target);
 }
 
 }  // namespace note

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/storage/FileHandle.h"
 #include "app/storage/ResolvedPath.h"
-#include "win/LongPath.h"
 
 namespace note {
 
@@ -29,10 +29,11 @@ DWORD FailureCode() {
 bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 // Writes, flushes and closes a new file; closes it on every path. Win32 error, 0 when all went well.
-DWORD WriteAndClose(FileOperations& files, HANDLE file, ByteBuffers buffers) {
+DWORD WriteAndClose(FileOperations& files, FileHandle& file, ByteBuffers buffers) {
     DWORD error = 0;
-    if (!WriteRange(files, file, buffers, 0, LengthOf(buffers)) || !files.Flush(file)) error = FailureCode();
-    if (!files.Close(file) && error == 0) error = FailureCode();
+    if (!WriteRange(files, file.Get(), buffers, 0, LengthOf(buffers)) || !files.Flush(file.Get()))
+        error = FailureCode();
+    if (!file.Close() && error == 0) error = FailureCode();
     return error;
 }
 
@@ -57,18 +58,14 @@ struct Leftover {
     TemporaryKind kind;
     FILETIME written;
 };
-std::vector<Leftover> LeftoversOf(const std::wstring& target) {
+std::vector<Leftover> LeftoversOf(FileOperations& files, const std::wstring& target) {
     std::vector<Leftover> found;
     const std::wstring folder = FolderPart(target);
     const std::wstring fileName = target.substr(folder.size());
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(LongPathForm(target + L".*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return found;
-    do {
-        TemporaryKind kind = TemporaryKindOf(fileName, data.cFileName);
-        if (kind != TemporaryKind::None) found.push_back({folder + data.cFileName, kind, data.ftLastWriteTime});
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    for (const FileOperations::Found& name : files.Find(target + L".*")) {
+        TemporaryKind kind = TemporaryKindOf(fileName, name.name);
+        if (kind != TemporaryKind::None) found.push_back({folder + name.name, kind, name.written});
+    }
     return found;
 }
 
@@ -76,8 +73,8 @@ std::vector<Leftover> LeftoversOf(const std::wstring& target) {
 // link's deletion under Wine deletes the file it points to. A save still writing its own part
 // file holds it open with no sharing, so the deletion fails and that save goes on.
 void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
-    for (const Leftover& leftover : LeftoversOf(target)) {
-        if (!IsPlainFile(leftover.path)) continue;
+    for (const Leftover& leftover : LeftoversOf(files, target)) {
+        if (!IsPlainFile(leftover.path, files)) continue;
         DWORD attributes = files.Attributes(leftover.path);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             files.SetAttributes(leftover.path, attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -85,10 +82,10 @@ void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
     }
 }
 
-// The note's temporary files, made new: the part file open for writing, or INVALID_HANDLE_VALUE
-// with the last error of the failed creation.
-HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::wstring& target, std::wstring& part,
-                       std::wstring& whole) {
+// The note's temporary files, made new: the part file open for writing, or no handle with the last
+// error of the failed creation.
+FileHandle CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::wstring& target, std::wstring& part,
+                           std::wstring& whole) {
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         const std::wstring base = target + L"." + files.UniqueId(attempt);
@@ -96,8 +93,8 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
         whole = base + kWholeSuffix;
         // A stale name of either kind, even a dangling link, is skipped rather than replaced.
         if (files.Attributes(whole) != INVALID_FILE_ATTRIBUTES) continue;
-        HANDLE file = files.Create(part, GENERIC_WRITE, 0, CREATE_NEW);
-        if (file != INVALID_HANDLE_VALUE) return file;
+        FileHandle file(files, files.Create(part, GENERIC_WRITE, 0, CREATE_NEW));
+        if (file.Valid()) return file;
         error = FailureCode();
         if (NameTaken(error)) continue;
         // Access denied here is the folder refusing new files, every time: not waited for.
@@ -105,7 +102,7 @@ HANDLE CreateTemporary(FileOperations& files, BriefLockWait& wait, const std::ws
         --attempt;
     }
     SetLastError(error);
-    return INVALID_HANDLE_VALUE;
+    return FileHandle(files, INVALID_HANDLE_VALUE);
 }
 
 // Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
@@ -138,62 +135,89 @@ public:
 
     SaveReport Run(const std::wstring& path) {
         if (path.empty()) return report_;
-        // Through a link to the file it names: the temporary file beside that file, the link untouched.
-        target_ = ResolvedPath(path);
+        toResolve_ = path;
         for (unsigned round = 0; round < kRounds; ++round)
-            if (!Attempt()) return report_;
+            if (Attempt() != Step::StartOver) return report_;
         report_.Result = SaveResult::Failed;
         return report_;
     }
 
 private:
-    // One attempt at target_; true when the save must start over at target_ (a link to nothing
-    // followed to where it leads, a file that appeared at the path meanwhile).
-    bool Attempt() {
-        const DWORD attributes = files_.Attributes(target_);
-        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-        if (!exists) {
-            DWORD error = FailureCode();
-            if (error != ERROR_FILE_NOT_FOUND) return Fail(error);
-        } else {
-            if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(SaveResult::ReadOnly);
-            if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(SaveResult::Failed);
-            // Windows shows a link to nothing as the link itself: where it leads is saved instead.
-            if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsDanglingLink()) return FollowLink();
-            if (!Probe()) return false;
-        }
+    // How a step of an attempt went: on to the next step; over again at target_ (a link to
+    // nothing followed to where it leads, a file that appeared at the path meanwhile); or done,
+    // the report told.
+    enum class Step { Next, StartOver, Done };
 
-        std::wstring part, whole;
-        HANDLE file = CreateTemporary(files_, wait_, target_, part, whole);
-        if (file == INVALID_HANDLE_VALUE) {
-            DWORD error = FailureCode();
-            if (exists && error == ERROR_ACCESS_DENIED) return InPlace();
-            return Fail(error);
+    // One attempt: what is at the target checked, the new note written beside it, then put in its place.
+    Step Attempt() {
+        Step step = Check();
+        if (step == Step::Next) step = WriteTemporary();
+        if (step == Step::Next) step = Commit();
+        return step;
+    }
+
+    // Resolves the path the attempt saves to and looks at what is there: nothing yet (a new
+    // note), or a file no other program holds. A read-only note or a folder ends the save; a link
+    // to nothing is followed to where it leads.
+    Step Check() {
+        if (!toResolve_.empty()) {
+            // Through a link to the file it names: the temporary file beside that file, the link untouched.
+            target_ = ResolvedPath(toResolve_, files_);
+            toResolve_.clear();
         }
-        // On disk and closed before any rename, so a crash leaves the old note or the whole new one.
+        attributes_ = files_.Attributes(target_);
+        exists_ = attributes_ != INVALID_FILE_ATTRIBUTES;
+        if (!exists_) {
+            const DWORD error = FailureCode();
+            return error == ERROR_FILE_NOT_FOUND ? Step::Next : Fail(error);
+        }
+        if (attributes_ & FILE_ATTRIBUTE_READONLY) return Fail(SaveResult::ReadOnly);
+        if (attributes_ & FILE_ATTRIBUTE_DIRECTORY) return Fail(SaveResult::Failed);
+        // Windows shows a link to nothing as the link itself: where it leads is saved instead.
+        if ((attributes_ & FILE_ATTRIBUTE_REPARSE_POINT) && IsDanglingLink()) return FollowLink();
+        return Probe();
+    }
+
+    // The new note in a temporary file of its own beside the target, on disk and closed before any
+    // rename (so a crash leaves the old note or the whole new one), with the old note's attributes,
+    // then named whole_. A folder that takes no new file gets the note written where it lies.
+    Step WriteTemporary() {
+        std::wstring part;
+        FileHandle file = CreateTemporary(files_, wait_, target_, part, whole_);
+        if (!file.Valid()) {
+            const DWORD error = FailureCode();
+            return exists_ && error == ERROR_ACCESS_DENIED ? InPlace() : Fail(error);
+        }
         DWORD error = WriteAndClose(files_, file, buffers_);
         if (error != 0) {
             files_.Delete(part);
             return Fail(error);
         }
-        if (exists && (attributes & kKeptAttributes)) files_.SetAttributes(part, attributes & kKeptAttributes);
-        if (!MoveWaiting(files_, wait_, part, whole, MOVEFILE_WRITE_THROUGH)) {
+        if (exists_ && (attributes_ & kKeptAttributes)) files_.SetAttributes(part, attributes_ & kKeptAttributes);
+        if (!MoveWaiting(files_, wait_, part, whole_, MOVEFILE_WRITE_THROUGH)) {
             error = FailureCode();
             files_.Delete(part);
             return Fail(error);
         }
+        return Step::Next;
+    }
+
+    // whole_ in the target's place: another writer's text moved aside first, then one rename over
+    // the old note, or the name given where nothing is. A folder that refuses the rename gets the
+    // note written where it lies.
+    Step Commit() {
         // As late as can be: another writer's text is moved aside just before ours takes its place.
-        if (!SetAsideChanged()) {
-            files_.Delete(whole);
-            return false;
+        if (SetAsideChanged() != Step::Next) {
+            files_.Delete(whole_);
+            return Step::Done;
         }
-        if (!exists || !report_.SetAside.empty()) return PlaceWhole(whole);
+        if (!exists_ || !report_.SetAside.empty()) return PlaceWhole();
         // One rename(2) under Wine, one step on Windows: the note is never missing on the way.
-        if (!MoveWaiting(files_, wait_, whole, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = FailureCode();
+        if (!MoveWaiting(files_, wait_, whole_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = FailureCode();
             // A new note's only copy stays for RecoverMissingFile; beside an old note it is not needed.
             if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) {
-                files_.Delete(whole);
+                files_.Delete(whole_);
                 if (error == ERROR_ACCESS_DENIED) return InPlace();
             }
             return Fail(error);
@@ -205,12 +229,12 @@ private:
     // file open elsewhere is refused anyway (Wine refuses it whatever the open shares, Windows
     // unless the open shares delete); this tells it before anything is written, and on Windows
     // keeps the note from being replaced under a program that shares everything.
-    bool Probe() {
+    Step Probe() {
         for (;;) {
-            HANDLE probe = files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING);
-            if (probe != INVALID_HANDLE_VALUE) {
-                files_.Close(probe);
-                return true;
+            FileHandle probe(files_, files_.Create(target_, GENERIC_WRITE, 0, OPEN_EXISTING));
+            if (probe.Valid()) {
+                probe.Close();
+                return Step::Next;
             }
             const DWORD error = FailureCode();
             if (!wait_.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files_, target_)))
@@ -220,16 +244,16 @@ private:
 
     // When the folder takes no new file: the note overwritten where it lies. Not one step, so only
     // for a note that could not be saved at all otherwise.
-    bool InPlace() {
+    Step InPlace() {
         // Another writer's text would have to move to a new name, which this folder does not take.
         if (report_.SetAside.empty() && ChangedSinceSeen()) return Fail(ERROR_ACCESS_DENIED);
         DWORD error = WriteInPlace(files_, wait_, target_, buffers_);
         return error ? Fail(error) : Saved();
     }
 
-    // The whole file given the note's name where nothing is (a new note, or the other text moved aside).
-    bool PlaceWhole(const std::wstring& whole) {
-        switch (PlaceNew(files_, wait_, whole, target_)) {
+    // whole_ given the note's name where nothing is (a new note, or the other text moved aside).
+    Step PlaceWhole() {
+        switch (PlaceNew(files_, wait_, whole_, target_)) {
         case Placement::Placed:
             return Saved();
         case Placement::Failed: {
@@ -240,39 +264,36 @@ private:
         case Placement::NameTaken:
             break;
         }
-        files_.Delete(whole);
+        files_.Delete(whole_);
         PutBack();
         // A file that appeared meanwhile is saved over (or set aside) as any other.
-        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) return true;
+        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) return Step::StartOver;
         // Seen by nothing but the name's creation: a link to nothing (Wine shows no other sign).
         return FollowLink();
     }
 
     // Whether target_, which the system shows, is a link that leads nowhere.
     bool IsDanglingLink() {
-        HANDLE file = files_.Create(target_, FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
-        if (file != INVALID_HANDLE_VALUE) {
-            files_.Close(file);
-            return false;
-        }
+        FileHandle file(files_, files_.Create(target_, FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
+        if (file.Valid()) return false;
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     }
 
-    // Saves to where the link at target_ leads; when that cannot be found out, fails rather than
-    // replace the link.
-    bool FollowLink() {
+    // Starts over where the link at target_ leads; when that cannot be found out, fails rather
+    // than replace the link.
+    Step FollowLink() {
         std::wstring next;
         if (!files_.LinkTarget(target_, next) || next.empty()) return Fail(SaveResult::Failed);
-        target_ = ResolvedPath(next);
-        return true;
+        toResolve_ = next;
+        return Step::StartOver;
     }
 
     // When the file now at the note's path is not the one last seen, it is renamed aside in its
-    // folder. False (with the reason in the report) when that was needed and failed.
-    bool SetAsideChanged() {
-        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return true;
+    // folder. Done (with the reason in the report) when that was needed and failed.
+    Step SetAsideChanged() {
+        if (!report_.SetAside.empty() || !ChangedSinceSeen()) return Step::Next;
         const SYSTEMTIME time = files_.LocalTime();
         for (unsigned number = 1; number <= kConflictNames; ++number) {
             const std::wstring aside = ConflictPathFor(target_, time, number);
@@ -280,7 +301,7 @@ private:
                 continue;
             if (MoveWaiting(files_, wait_, target_, aside, MOVEFILE_WRITE_THROUGH)) {
                 report_.SetAside = aside;
-                return true;
+                return Step::Next;
             }
             const DWORD error = FailureCode();
             if (!NameTaken(error)) return Fail(error);
@@ -291,7 +312,7 @@ private:
     // Whether a file is at the note's path that is not the one last seen.
     bool ChangedSinceSeen() {
         if (!lastSeen_) return false;
-        const FileStamp now = StampOf(target_);
+        const FileStamp now = StampOf(target_, files_);
         return now.Exists && now != *lastSeen_;
     }
 
@@ -301,24 +322,31 @@ private:
             report_.SetAside.clear();
     }
 
-    bool Saved() {
+    Step Saved() {
         RemoveLeftovers(files_, target_);
         report_.Result = SaveResult::Saved;
-        report_.Stamp = StampOf(target_);
-        return false;
+        report_.Stamp = StampOf(target_, files_);
+        return Step::Done;
     }
-    bool Fail(DWORD error) { return Fail(SaveResultFor(error)); }
-    bool Fail(SaveResult result) {
+    Step Fail(DWORD error) { return Fail(SaveResultFor(error)); }
+    Step Fail(SaveResult result) {
         report_.Result = result;
-        return false;
+        return Step::Done;
     }
 
     FileOperations& files_;
     BriefLockWait wait_;
     ByteBuffers buffers_;
     const FileStamp* lastSeen_;
-    std::wstring target_;
     SaveReport report_;
+    // The path the next attempt saves to, before its links are followed: the save's own, then
+    // where a link to nothing leads; empty once Check has resolved it into target_.
+    std::wstring toResolve_;
+    std::wstring target_;
+    // What Check found at target_, and the whole temporary file WriteTemporary made beside it.
+    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+    bool exists_ = false;
+    std::wstring whole_;
 };
 }  // namespace
 
@@ -353,11 +381,11 @@ SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const Fil
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files) {
     if (path.empty()) return false;
     if (files.Attributes(path) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    const std::wstring target = ResolvedPath(path);
+    const std::wstring target = ResolvedPath(path, files);
     const Leftover* newest = nullptr;
-    const std::vector<Leftover> leftovers = LeftoversOf(target);
+    const std::vector<Leftover> leftovers = LeftoversOf(files, target);
     for (const Leftover& leftover : leftovers) {
-        if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path)) continue;
+        if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path, files)) continue;
         if (newest && CompareFileTime(&leftover.written, &newest->written) < 0) continue;
         if (newest && CompareFileTime(&leftover.written, &newest->written) == 0 && leftover.path < newest->path)
             continue;

@@ -19,12 +19,10 @@
 #include "app/storage/FileStamp.h"
 #include "app/storage/InPlaceWrite.h"
 #include "app/storage/SaveNames.h"
+#include "app/storage/SaveResult.h"
 #include "win/Bytes.h"
 
 namespace note {
-
-// Why a save failed. ReadOnly is the note's read-only attribute, a deliberate way to freeze it.
-enum class SaveResult { Saved, ReadOnly, DiskFull, NoAccess, InUse, Failed };
 
 // The reason a Win32 error code stands for.
 SaveResult SaveResultFor(DWORD error);

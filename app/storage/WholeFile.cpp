@@ -3,20 +3,19 @@
 #include <new>
 
 #include "app/storage/FileHandle.h"
-#include "win/LongPath.h"
 
 namespace note {
 
 namespace {
 // Why a file could not be opened for reading.
-ReadStatus StatusFor(DWORD error, const std::wstring& path) {
+ReadStatus StatusFor(DWORD error, const std::wstring& path, FileOperations& files) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
         return ReadStatus::Missing;
     case ERROR_ACCESS_DENIED: {
         // A folder refuses a file's open with access denied too.
-        DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
+        DWORD attributes = files.Attributes(path);
         bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         return folder ? ReadStatus::Unreadable : ReadStatus::NoAccess;
     }
@@ -24,37 +23,42 @@ ReadStatus StatusFor(DWORD error, const std::wstring& path) {
         return IsHeldElsewhere(error) ? ReadStatus::InUse : ReadStatus::Unreadable;
     }
 }
+
+// The file opened for reading; a holder that refuses the open for a moment is waited out. When
+// it cannot be opened, `error` is why.
+FileHandle OpenToRead(const std::wstring& path, FileOperations& files, DWORD& error) {
+    BriefLockWait wait(files);
+    for (;;) {
+        FileHandle file(files, files.Create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+        error = file.Valid() ? 0 : GetLastError();
+        if (file.Valid() || !wait.Again(error)) return file;
+    }
+}
 }  // namespace
 
 FileContent ReadFileContent(const std::wstring& path, FileOperations& files) {
     FileContent content;
     if (path.empty()) return content;
-    BriefLockWait wait(files);
-    HANDLE opened;
     DWORD error = 0;
-    do {
-        opened = files.Create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-        error = opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-    } while (opened == INVALID_HANDLE_VALUE && wait.Again(error));
-    FileHandle file(opened);
+    FileHandle file = OpenToRead(path, files, error);
     if (!file.Valid()) {
-        content.Status = StatusFor(error, path);
-        if (content.Status != ReadStatus::Missing) content.Stamp = StampOf(path);
+        content.Status = StatusFor(error, path, files);
+        if (content.Status != ReadStatus::Missing) content.Stamp = StampOf(path, files);
         return content;
     }
-    content.Stamp = StampOfHandle(file.Get());
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+    content.Stamp = StampOfHandle(file.Get(), files);
+    ULONGLONG size = 0;
+    if (!files.SizeOf(file.Get(), size)) {
         content.Status = ReadStatus::Unreadable;
         return content;
     }
-    if (static_cast<ULONGLONG>(size.QuadPart) > kLargestReadableFile) {
+    if (size > kLargestReadableFile) {
         content.Status = ReadStatus::TooLarge;
         return content;
     }
     content.Status = ReadStatus::Read;
-    if (size.QuadPart == 0) return content;
-    std::optional<FileBuffer> bytes = ReadOnce(file.Get(), static_cast<DWORD>(size.QuadPart));
+    if (size == 0) return content;
+    std::optional<FileBuffer> bytes = ReadOnce(file.Get(), static_cast<DWORD>(size), files);
     if (!bytes) content.Status = ReadStatus::Unreadable;
     else content.Buffer = std::move(*bytes);
     return content;
@@ -66,12 +70,12 @@ Bytes ReadWholeFile(const std::wstring& path) {
     return data ? Bytes(data, data + content.Buffer.Size) : Bytes();
 }
 
-std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length) {
+std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length, FileOperations& files) {
     FileBuffer buffer;
     buffer.Data.reset(new (std::nothrow) unsigned char[length ? length : 1]);
     if (!buffer.Data) return std::nullopt;
     DWORD got = 0;
-    if (length != 0 && !ReadFile(file, buffer.Data.get(), length, &got, nullptr)) return std::nullopt;
+    if (length != 0 && !files.Read(file, buffer.Data.get(), length, got)) return std::nullopt;
     buffer.Size = got;
     return buffer;
 }
@@ -80,16 +84,21 @@ bool WriteWholeFile(const std::wstring& path, ByteBuffers buffers) {
     return SaveWholeFile(path, buffers) == SaveResult::Saved;
 }
 
+bool CreateMissingFile(const std::wstring& path, FileOperations& files) {
+    // CREATE_NEW: made only where no name is, so whatever is there stays as it is.
+    FileHandle file(files, files.Create(path, GENERIC_WRITE, 0, CREATE_NEW));
+    return file.Valid();
+}
+
 std::string BytesToText(const unsigned char* bytes, size_t size) {
     size_t length = 0;
     while (length < size && bytes[length] != 0) ++length;
     return length ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string();
 }
 
-Bytes TextToBytes(const std::string& text) {
-    size_t length = 0;
-    while (length < text.size() && text[length] != '\0') ++length;
-    return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+ByteView TextBytes(const std::string& text) {
+    const size_t zero = text.find('\0');
+    return ByteView(reinterpret_cast<const unsigned char*>(text.data()), zero == std::string::npos ? text.size() : zero);
 }
 
 }  // namespace note

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/storage/ByteView.h"
 #include "app/storage/FileOperations.h"
 #include "app/storage/FileStamp.h"
 #include "app/storage/NoteLimit.h"
@@ -45,15 +46,18 @@ FileContent ReadFileContent(const std::wstring& path, FileOperations& files = Sy
 Bytes ReadWholeFile(const std::wstring& path);
 // One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their
 // number), or nothing on a read error or when the buffer cannot be allocated.
-std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length);
+std::optional<FileBuffer> ReadOnce(HANDLE file, DWORD length, FileOperations& files = SystemFileOperations());
 
-// SaveWholeFile (app/SafeSave.h) without the reason: true when the file was saved.
+// SaveWholeFile (app/storage/SafeSave.h) without the reason: true when the file was saved.
 bool WriteWholeFile(const std::wstring& path, ByteBuffers buffers);
+// An empty file at `path` where nothing is; anything there, even a file made a moment ago, is
+// left as it is. True when it made one.
+bool CreateMissingFile(const std::wstring& path, FileOperations& files = SystemFileOperations());
 
 // The bytes up to the first zero byte.
 std::string BytesToText(const unsigned char* bytes, size_t size);
 inline std::string BytesToText(const Bytes& bytes) { return BytesToText(bytes.data(), bytes.size()); }
-// The text's bytes without a terminating zero.
-Bytes TextToBytes(const std::string& text);
+// The text's own bytes before a terminating zero, not copied: what a save of the text writes.
+ByteView TextBytes(const std::string& text);
 
 }  // namespace note

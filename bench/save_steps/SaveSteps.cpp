@@ -1,17 +1,22 @@
 // Where the time of a save goes, step by step, in one process: the note's text box content read
-// (GetWindowTextLengthA, GetWindowTextA), the copy into bytes, the whole-file write the note uses
-// (and the same with the check that the file is still the one last seen),
-// then the parts of such a write done by hand (write, flush, rename over the file), and the text box's destruction.
+// (GetWindowTextLengthA, GetWindowTextA), its bytes to save (a view of the content, no copy), the
+// whole-file write the note uses (and the same with the check that the file is still the one last
+// seen), the whole save as the note makes it from the box to the disk (the median of five), then
+// the parts of such a write done by hand (write, flush, rename over the file), and the text box's
+// destruction.
 //   save_steps.exe [MB ...]   (default 1 10)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/storage/WholeFile.h"
 #include "bench/driver/BigNote.h"
 #include "bench/driver/Clock.h"
+#include "win/WindowCalls.h"
 
 namespace {
 
@@ -36,6 +41,9 @@ HWND MakeTextBox(HWND parent) {
     SendMessageA(edit, EM_LIMITTEXT, 0, 0);
     return edit;
 }
+
+// Times the note's whole save is made in a row, for its median.
+constexpr int kSaves = 5;
 
 void Row(const char* step, double ms, double mb) { std::printf("  %-40s %9.1f ms  %7.2f ms/MB\n", step, ms, ms / mb); }
 
@@ -66,8 +74,8 @@ void Measure(int megabytes, const std::string& folder) {
     content.resize(static_cast<size_t>(got));
     Row("GetWindowTextA", clock.ElapsedMs(), mb);
     clock.Restart();
-    note::Bytes bytes = note::TextToBytes(content);
-    Row("TextToBytes", clock.ElapsedMs(), mb);
+    const note::ByteView bytes = note::TextBytes(content);
+    Row("TextBytes", clock.ElapsedMs(), mb);
     clock.Restart();
     bool written = note::WriteWholeFile(widePath, {bytes});
     Row(written ? "WriteWholeFile" : "WriteWholeFile (FAILED)", clock.ElapsedMs(), mb);
@@ -75,6 +83,19 @@ void Measure(int megabytes, const std::string& folder) {
     clock.Restart();
     bool over = note::SaveOverSeen(widePath, {bytes}, seen).Result == note::SaveResult::Saved;
     Row(over ? "SaveOverSeen, unchanged since seen" : "SaveOverSeen (FAILED)", clock.ElapsedMs(), mb);
+    // The whole save as the note's keeper makes it, from the text box's content to the file.
+    std::vector<double> saves;
+    bool allSaved = true;
+    for (int i = 0; i < kSaves; ++i) {
+        const note::FileStamp last = note::StampOf(widePath);
+        clock.Restart();
+        const std::string boxText = note::WindowText(edit);
+        allSaved = note::SaveOverSeen(widePath, {note::TextBytes(boxText)}, last).Result == note::SaveResult::Saved &&
+                   allSaved;
+        saves.push_back(clock.ElapsedMs());
+    }
+    std::sort(saves.begin(), saves.end());
+    Row(allSaved ? "the note's save, box to disk (median)" : "the note's save (FAILED)", saves[kSaves / 2], mb);
 
     std::string temp = path + ".mine";
     clock.Restart();

@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/storage/WholeFile.h"
-#include "win/LongPath.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
 #include "windows/note/NoteHandlers.h"
@@ -20,21 +19,10 @@ NoteKeeper g_keeper;
 
 HWND NoteWindowHandle() { return Application::Current().WindowHandle(kNoteWindow); }
 
-// Creates the note file empty if it is still missing; a file made meanwhile is left alone.
-void CreateMissingNote() {
-    HANDLE file = CreateFileW(LongPathForm(NoteFilePathW()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-}
-
-// What stopped a save, as the user is told it.
-SaveFailure FailureOf(SaveResult result) {
-    switch (result) {
-    case SaveResult::DiskFull: return SaveFailure::DiskFull;
-    case SaveResult::NoAccess: return SaveFailure::NoAccess;
-    case SaveResult::InUse: return SaveFailure::InUse;
-    default: return SaveFailure::Other;
-    }
+// A save that left the changes off the disk: not one with nothing to save, and not a read-only
+// note's, which is a deliberate freeze and fails without a word.
+bool Failed(const std::optional<SaveResult>& result) {
+    return result && *result != SaveResult::Saved && *result != SaveResult::ReadOnly;
 }
 
 UnreadReason UnreadReasonOf(ReadStatus status) {
@@ -96,8 +84,8 @@ void CALLBACK NoteKeeper::OnSaveTimer(HWND window, UINT, UINT_PTR timer, DWORD) 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
     if (Application::Current().HandlersSuppressed() || closing_) return;
-    const Attempt attempt = Save(Purpose::Typing);
-    if (attempt.result != Outcome::Failed) return;
+    const std::optional<SaveResult> result = Save(Purpose::Typing);
+    if (!Failed(result)) return;
     if (retriesLeft_ > 0) {
         --retriesLeft_;
         ScheduleSave(kRetryDelayMs);
@@ -106,25 +94,26 @@ void NoteKeeper::SaveDue() {
     HWND window = NoteWindowHandle();
     if (warned_ || !IsWindowEnabled(window)) return;
     warned_ = true;
-    Ask(window, TypingFailedNotice(attempt.failure, NoteFilePathW()), MB_OK | MB_ICONWARNING);
+    Ask(window, TypingFailedNotice(*result, NoteFilePathW()), MB_OK | MB_ICONWARNING);
 }
 
-NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
-    if (discarded_ || frozen_) return {};
+std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
+    if (discarded_ || frozen_) return std::nullopt;
     EditBox& box = NoteText();
     if (!box.Modified()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
         if (purpose == Purpose::Close && missingAtLoad_) {
-            CreateMissingNote();
+            CreateMissingFile(NoteFilePathW());  // a file made meanwhile is left alone
             missingAtLoad_ = false;
         }
-        return {};
+        return std::nullopt;
     }
     changeSince_ = false;
-    const Bytes bytes = TextToBytes(box.Content());
+    // The box's one copy of its text, written as it is.
+    const std::string text = box.Content();
     const std::wstring path = NoteFilePathW();
     // Never over text this copy has not seen: another writer's is moved aside first.
-    const SaveReport report = SaveOverSeen(path, {bytes}, seen_);
+    const SaveReport report = SaveOverSeen(path, {TextBytes(text)}, seen_);
     const SaveResult result = report.Result;
     if (result == SaveResult::Saved) {
         seen_ = report.Stamp;
@@ -133,25 +122,22 @@ NoteKeeper::Attempt NoteKeeper::Save(Purpose purpose) {
         warned_ = false;
         retriesLeft_ = 0;
         if (!report.SetAside.empty() && purpose != Purpose::SessionEnd) Tell(SetAsideNotice(report.SetAside, path));
-        return {Outcome::Saved};
     }
-    // A read-only note is a deliberate freeze: its save fails without a word.
-    if (result == SaveResult::ReadOnly) return {Outcome::ReadOnly};
-    return {Outcome::Failed, FailureOf(result)};
+    return result;
 }
 
 bool NoteKeeper::ConfirmClose() {
     HWND window = NoteWindowHandle();
     closing_ = true;
     for (;;) {
-        const Attempt attempt = Save(Purpose::Close);
-        if (attempt.result != Outcome::Failed || sessionEnded_) {
+        const std::optional<SaveResult> result = Save(Purpose::Close);
+        if (!Failed(result) || sessionEnded_) {
             ShowPending(true);
             return true;
         }
         closeBoxUp_ = true;
         const int answer =
-            Ask(window, CloseFailedNotice(attempt.failure, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
+            Ask(window, CloseFailedNotice(*result, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
         closeBoxUp_ = false;
         if (sessionEnded_) return true;  // the end of the session saved what it could
         switch (CloseChoiceFor(answer)) {

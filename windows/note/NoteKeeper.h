@@ -4,10 +4,12 @@
 // due. One per process, as the note is.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/storage/FileStamp.h"
+#include "app/storage/SaveResult.h"
 #include "windows/note/SaveNotices.h"
 
 namespace note {
@@ -22,13 +24,10 @@ public:
 
 private:
     enum class Purpose { Typing, Close, SessionEnd };
-    enum class Outcome { NothingToSave, Saved, ReadOnly, Failed };
-    struct Attempt {
-        Outcome result = Outcome::NothingToSave;
-        SaveFailure failure = SaveFailure::Other;
-    };
 
-    Attempt Save(Purpose purpose);
+    // How the save went; nothing when there was nothing to save (no change, or a note this run
+    // never writes).
+    std::optional<SaveResult> Save(Purpose purpose);
     void ScheduleSave(DWORD delayMs);
     void SaveDue();
     void Tell(Notice notice);

@@ -4,12 +4,14 @@
 
 namespace note {
 
-std::wstring SaveFailureReason(SaveFailure failure) {
-    switch (failure) {
-    case SaveFailure::DiskFull: return L"磁盘已满。";
-    case SaveFailure::NoAccess: return L"没有在这个位置写入的权限。";
-    case SaveFailure::InUse: return L"便签文件正被另一个程序使用。";
-    case SaveFailure::Other: break;
+std::wstring SaveFailureReason(SaveResult result) {
+    switch (result) {
+    case SaveResult::DiskFull: return L"磁盘已满。";
+    case SaveResult::NoAccess: return L"没有在这个位置写入的权限。";
+    case SaveResult::InUse: return L"便签文件正被另一个程序使用。";
+    case SaveResult::Saved:
+    case SaveResult::ReadOnly:
+    case SaveResult::Failed: break;
     }
     return L"便签文件或它所在的文件夹无法写入。";
 }
@@ -32,16 +34,16 @@ CloseChoice CloseChoiceFor(int answer) {
     }
 }
 
-Notice CloseFailedNotice(SaveFailure failure, const std::wstring& path) {
+Notice CloseFailedNotice(SaveResult result, const std::wstring& path) {
     return {L"便签未能保存",
-            L"便签未能保存。\n\n原因：" + SaveFailureReason(failure) + L"\n\n文件：" + path +
+            L"便签未能保存。\n\n原因：" + SaveFailureReason(result) + L"\n\n文件：" + path +
                 L"\n\n要再保存一次吗？\n“是”：再保存一次。\n“否”：关闭便签，最近的修改不保存，文件保留原来的内容。"
                 L"\n“取消”：回到便签，文字都还在。"};
 }
 
-Notice TypingFailedNotice(SaveFailure failure, const std::wstring& path) {
+Notice TypingFailedNotice(SaveResult result, const std::wstring& path) {
     return {L"便签没有存到磁盘上",
-            L"便签的文字还在便签里，但没有存到磁盘上。\n\n原因：" + SaveFailureReason(failure) + L"\n\n文件：" + path +
+            L"便签的文字还在便签里，但没有存到磁盘上。\n\n原因：" + SaveFailureReason(result) + L"\n\n文件：" + path +
                 L"\n\n几秒后会再试，之后每次修改后也会再试。"};
 }
 

@@ -3,12 +3,13 @@
 // question: plain functions of a reason and a path, so a test reads the texts as the user will.
 #include <string>
 
+#include "app/storage/SaveResult.h"
+
 namespace note {
 
-// Why a changed note could not be saved.
-enum class SaveFailure { DiskFull, NoAccess, InUse, Other };
-// The reason as the user reads it (Chinese, one sentence).
-std::wstring SaveFailureReason(SaveFailure failure);
+// Why a changed note could not be saved, as the user reads it (Chinese, one sentence): disk full,
+// no access and in use by name, any other result in general terms.
+std::wstring SaveFailureReason(SaveResult result);
 
 // Why a note file that is there was not read.
 enum class UnreadReason { TooLarge, NoAccess, InUse, Other };
@@ -26,9 +27,9 @@ struct Notice {
     std::wstring text;
 };
 // A save at a close failed: try again, close without the latest changes, or go back to the note.
-Notice CloseFailedNotice(SaveFailure failure, const std::wstring& path);
+Notice CloseFailedNotice(SaveResult result, const std::wstring& path);
 // A save while typing failed: the text is only in the note until a save succeeds.
-Notice TypingFailedNotice(SaveFailure failure, const std::wstring& path);
+Notice TypingFailedNotice(SaveResult result, const std::wstring& path);
 // The note file is there but was not read: this run leaves it alone and the note takes no typing.
 Notice UnreadNotice(UnreadReason reason, const std::wstring& path);
 // Another program changed the file since this note last read or wrote it: its text was moved

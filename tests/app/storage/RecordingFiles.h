@@ -3,6 +3,7 @@
 // what a save did, and what it does when the system refuses a step.
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,13 @@ public:
         return Record(L"Flush", file, FileOperations::Flush(file));
     }
     bool SetEnd(HANDLE file) override { return Record(L"SetEnd", file, FileOperations::SetEnd(file)); }
+    // Only the closes of opens made by Create are recorded; a look (OpenToLook) is no more written
+    // down than Attributes. A closed handle is forgotten, as the system may hand out its value again.
     bool Close(HANDLE file) override {
         std::wstring path = PathOf(file);
         bool ok = FileOperations::Close(file);
         DWORD error = GetLastError();
-        Note(L"Close " + path);
+        if (Forget(file)) Note(L"Close " + path);
         SetLastError(error);
         return ok;
     }
@@ -176,6 +179,14 @@ private:
             --fault.times;
             Note(call + L" refused");
             SetLastError(fault.error);
+            return true;
+        }
+        return false;
+    }
+    bool Forget(HANDLE file) {
+        for (auto it = handles_.rbegin(); it != handles_.rend(); ++it) {
+            if (it->handle != file) continue;
+            handles_.erase(std::next(it).base());
             return true;
         }
         return false;

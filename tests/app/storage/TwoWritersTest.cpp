@@ -75,6 +75,10 @@ public:
     HANDLE Create(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) override {
         return Step(FileOperations::Create(path, access, share, disposition));
     }
+    HANDLE OpenToLook(const std::wstring& path) override { return Step(FileOperations::OpenToLook(path)); }
+    bool Read(HANDLE file, void* data, DWORD size, DWORD& got) override {
+        return Step(FileOperations::Read(file, data, size, got));
+    }
     bool Write(HANDLE file, const void* data, DWORD size) override {
         return Step(FileOperations::Write(file, data, size));
     }
@@ -83,6 +87,13 @@ public:
     bool Flush(HANDLE file) override { return Step(FileOperations::Flush(file)); }
     bool SetEnd(HANDLE file) override { return Step(FileOperations::SetEnd(file)); }
     bool Close(HANDLE file) override { return Step(FileOperations::Close(file)); }
+    bool Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) override {
+        return Step(FileOperations::Information(file, information));
+    }
+    bool NameOnVolume(HANDLE file, std::wstring& name) override {
+        return Step(FileOperations::NameOnVolume(file, name));
+    }
+    bool FinalPath(HANDLE file, std::wstring& path) override { return Step(FileOperations::FinalPath(file, path)); }
     bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) override {
         return Step(FileOperations::Move(from, to, flags));
     }
@@ -90,6 +101,10 @@ public:
         return Step(FileOperations::HardLink(link, existing));
     }
     DWORD Attributes(const std::wstring& path) override { return Step(FileOperations::Attributes(path)); }
+    bool AttributeData(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data) override {
+        return Step(FileOperations::AttributeData(path, data));
+    }
+    std::vector<Found> Find(const std::wstring& pattern) override { return Step(FileOperations::Find(pattern)); }
     bool SetAttributes(const std::wstring& path, DWORD attributes) override {
         return Step(FileOperations::SetAttributes(path, attributes));
     }

@@ -33,10 +33,10 @@ TEST(BytesToText, StopsAtTheFirstZeroByte) {
     for (const Case& c : cases) EXPECT_EQ(BytesToText(B(c.bytes)), c.text) << c.name;
 }
 
-TEST(TextToBytes, GivesTheBytesBeforeTheTerminatingZero) {
-    EXPECT_TRUE(TextToBytes("").empty());
-    EXPECT_EQ(TextToBytes("a\x95\\b\r\n"), B("a\x95\\b\r\n"));
-    EXPECT_EQ(TextToBytes(std::string("ab\0cd", 5)), B("ab"));
+TEST(TextBytes, AreTheBytesBeforeTheTerminatingZero) {
+    EXPECT_TRUE(TextBytes("").empty());
+    EXPECT_EQ(TextBytes("a\x95\\b\r\n"), B("a\x95\\b\r\n"));
+    EXPECT_EQ(TextBytes(std::string("ab\0cd", 5)), B("ab"));
 }
 
 class WholeFile : public testing::Test {
@@ -179,6 +179,34 @@ TEST_F(WholeFile, AnEmptyNoteIsAFileOfLengthZeroNeverNoFile) {
     EXPECT_TRUE(WriteWholeFile(fresh, {empty}));
     EXPECT_TRUE(Exists(fresh));
     EXPECT_EQ(Get(fresh), "");
+}
+
+// An untouched note closed when there was no note file leaves an empty one; whatever is at the
+// path by then, such as a note another program made meanwhile, stays as it is.
+TEST_F(WholeFile, AMissingFileIsMadeEmptyAndAnythingThereIsLeftAlone) {
+    const std::wstring other = dir_.Path() + L"\\other.txt", folder = dir_.Path() + L"\\sub";
+    Put(other, "another program's note");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    struct Case {
+        const char* name;
+        std::wstring path;
+        bool made;
+        const char* content;  // nullptr: still a folder
+    };
+    const Case cases[] = {
+        {"nothing there", path_, true, ""},
+        {"a file there", other, false, "another program's note"},
+        {"a folder there", folder, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CreateMissingFile(c.path), c.made) << c.name;
+        if (c.content) {
+            EXPECT_EQ(Get(c.path), c.content) << c.name;
+        } else {
+            EXPECT_NE(GetFileAttributesW(c.path.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << c.name;
+        }
+    }
+    EXPECT_EQ(Left(), (std::vector<std::wstring>{L"note.txt", L"other.txt", L"sub"}));
 }
 
 TEST_F(WholeFile, ReplacingKeepsTheOldFilesAttributes) {
