@@ -10,6 +10,12 @@
 
 namespace note {
 
+// The last error of a call that failed, never 0 (which would read as success).
+inline DWORD FailureCode() {
+    DWORD error = GetLastError();
+    return error ? error : ERROR_GEN_FAILURE;
+}
+
 class FileOperations {
 public:
     virtual ~FileOperations() = default;

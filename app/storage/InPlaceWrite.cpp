@@ -5,12 +5,6 @@
 namespace note {
 
 namespace {
-// The last error of a call that failed, never 0 (which would read as success).
-DWORD FailureCode() {
-    DWORD error = GetLastError();
-    return error ? error : ERROR_GEN_FAILURE;
-}
-
 // The file opened to be written over, shared with no other open; a holder that refuses the open
 // for a moment is waited out. When it cannot be opened, `error` is why.
 FileHandle OpenToOverwrite(FileOperations& files, BriefLockWait& wait, const std::wstring& path, DWORD& error) {

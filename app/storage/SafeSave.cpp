@@ -20,12 +20,6 @@ constexpr unsigned kRounds = 8;
 // Conflict names tried for one set-aside.
 constexpr unsigned kConflictNames = 100;
 
-// The last error of a call that failed, never 0 (which would read as success).
-DWORD FailureCode() {
-    DWORD error = GetLastError();
-    return error ? error : ERROR_GEN_FAILURE;
-}
-
 bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 // Writes, flushes and closes a new file; closes it on every path. Win32 error, 0 when all went well.
