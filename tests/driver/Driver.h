@@ -64,10 +64,12 @@ struct NoteUp {
     HWND window = nullptr;
     HWND text = nullptr;
 };
-// Starts note.exe from the scratch directory; nulls when it does not come up in time.
-NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs = 10000);
+// Starts note.exe from the scratch directory; nulls when it does not come up in time. A start takes
+// about a second here, and now and then over ten with all of ./test's sessions running at once.
+constexpr DWORD kNoteUpTimeoutMs = 30000;
+NoteUp StartNote(Process& note, const Scratch& scratch, DWORD timeoutMs = kNoteUpTimeoutMs);
 // The same for a copy of the program at another path.
-NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs = 10000);
+NoteUp StartNoteAt(Process& note, const std::string& exe, DWORD timeoutMs = kNoteUpTimeoutMs);
 
 // Polls until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000, DWORD stepMs = 20);
