@@ -10,6 +10,7 @@
 #include "app/storage/FileOperations.h"
 #include "app/storage/FileStamp.h"
 #include "app/storage/NoteLimit.h"
+#include "app/storage/ReadStatus.h"
 #include "app/storage/SafeSave.h"
 #include "win/Bytes.h"
 
@@ -25,13 +26,6 @@ struct FileBuffer {
     size_t Size = 0;
 };
 
-// What a read found. A caller that must not overwrite a file it could not read needs more than
-// the bytes: a file that could not be read and a missing one both give no bytes.
-//   TooLarge    over kLargestReadableFile
-//   NoAccess    the system refused to open it (access denied)
-//   InUse       another program held it (a sharing violation outlasting the brief-lock wait)
-//   Unreadable  anything else (a folder, a read error, no memory for its bytes)
-enum class ReadStatus { Read, Missing, TooLarge, NoAccess, InUse, Unreadable };
 struct FileContent {
     ReadStatus Status = ReadStatus::Missing;
     FileBuffer Buffer;

@@ -25,15 +25,6 @@ bool Failed(const std::optional<SaveResult>& result) {
     return result && *result != SaveResult::Saved && *result != SaveResult::ReadOnly;
 }
 
-UnreadReason UnreadReasonOf(ReadStatus status) {
-    switch (status) {
-    case ReadStatus::TooLarge: return UnreadReason::TooLarge;
-    case ReadStatus::NoAccess: return UnreadReason::NoAccess;
-    case ReadStatus::InUse: return UnreadReason::InUse;
-    default: return UnreadReason::Other;
-    }
-}
-
 int Ask(HWND window, const Notice& notice, UINT type) {
     return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
 }
@@ -59,7 +50,7 @@ void NoteKeeper::Load() {
     if (!frozen_) return;
     // What the user never saw is not replaced: nothing can be typed over it this run.
     box.SetReadOnly(true);
-    Tell(UnreadNotice(UnreadReasonOf(status), path));
+    Tell(UnreadNotice(status, path));
 }
 
 void NoteKeeper::Changed() {

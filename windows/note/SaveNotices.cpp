@@ -16,12 +16,14 @@ std::wstring SaveFailureReason(SaveResult result) {
     return L"便签文件或它所在的文件夹无法写入。";
 }
 
-std::wstring UnreadReasonText(UnreadReason reason) {
-    switch (reason) {
-    case UnreadReason::TooLarge: return L"文件大于 64 MiB。";
-    case UnreadReason::NoAccess: return L"没有读这个文件的权限。";
-    case UnreadReason::InUse: return L"文件正被另一个程序使用。";
-    case UnreadReason::Other: break;
+std::wstring UnreadReasonText(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::TooLarge: return L"文件大于 64 MiB。";
+    case ReadStatus::NoAccess: return L"没有读这个文件的权限。";
+    case ReadStatus::InUse: return L"文件正被另一个程序使用。";
+    case ReadStatus::Read:
+    case ReadStatus::Missing:
+    case ReadStatus::Unreadable: break;
     }
     return L"文件无法读取。";
 }
@@ -47,9 +49,9 @@ Notice TypingFailedNotice(SaveResult result, const std::wstring& path) {
                 L"\n\n几秒后会再试，之后每次修改后也会再试。"};
 }
 
-Notice UnreadNotice(UnreadReason reason, const std::wstring& path) {
+Notice UnreadNotice(ReadStatus status, const std::wstring& path) {
     return {L"便签文件没有读出",
-            L"便签文件没有读出来。这次不会改动它，便签里也不能输入。\n\n原因：" + UnreadReasonText(reason) +
+            L"便签文件没有读出来。这次不会改动它，便签里也不能输入。\n\n原因：" + UnreadReasonText(status) +
                 L"\n\n文件：" + path + L"\n\n等原因消除后，关闭便签再打开。"};
 }
 

@@ -3,6 +3,7 @@
 // question: plain functions of a reason and a path, so a test reads the texts as the user will.
 #include <string>
 
+#include "app/storage/ReadStatus.h"
 #include "app/storage/SaveResult.h"
 
 namespace note {
@@ -11,9 +12,9 @@ namespace note {
 // no access and in use by name, any other result in general terms.
 std::wstring SaveFailureReason(SaveResult result);
 
-// Why a note file that is there was not read.
-enum class UnreadReason { TooLarge, NoAccess, InUse, Other };
-std::wstring UnreadReasonText(UnreadReason reason);
+// Why a note file that is there was not read: too large, no access and in use by name, any other
+// status in general terms.
+std::wstring UnreadReasonText(ReadStatus status);
 
 // The close-time box asks with Yes, No and Cancel, whose texts read the same on Windows and under
 // Wine ("是", "否", "取消"); its text names what each of them does.
@@ -31,7 +32,7 @@ Notice CloseFailedNotice(SaveResult result, const std::wstring& path);
 // A save while typing failed: the text is only in the note until a save succeeds.
 Notice TypingFailedNotice(SaveResult result, const std::wstring& path);
 // The note file is there but was not read: this run leaves it alone and the note takes no typing.
-Notice UnreadNotice(UnreadReason reason, const std::wstring& path);
+Notice UnreadNotice(ReadStatus status, const std::wstring& path);
 // Another program changed the file since this note last read or wrote it: its text was moved
 // aside to `setAside` before the note's own text was saved.
 Notice SetAsideNotice(const std::wstring& setAside, const std::wstring& path);
