@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "controls/ChildWindow.h"
-#include "controls/FontSpec.h"
-#include "controls/LogFont.h"
+#include "controls/font/FontSpec.h"
+#include "controls/font/LogFont.h"
 #include "win/SystemLibrary.h"
 
 namespace note {

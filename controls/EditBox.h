@@ -4,8 +4,8 @@
 #include <string>
 
 #include "controls/Control.h"
-#include "controls/FontSpec.h"
-#include "controls/StoredFont.h"
+#include "controls/font/FontSpec.h"
+#include "controls/font/StoredFont.h"
 #include "win/GdiObject.h"
 
 namespace note {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/Control.h"
-#include "controls/StoredFont.h"
+#include "controls/font/StoredFont.h"
 #include "win/BoundWindow.h"
 #include "win/Colors.h"
 #include "win/GdiObject.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "controls/Control.h"
-#include "controls/StoredFont.h"
 #include "controls/SuperBtnLook.h"
 #include "controls/Tooltip.h"
+#include "controls/font/StoredFont.h"
 #include "win/Colors.h"
 #include "win/GdiObject.h"
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <thread>
 
-#include "controls/FontSpec.h"
-#include "controls/LogFont.h"
+#include "controls/font/FontSpec.h"
+#include "controls/font/LogFont.h"
 #include "tests/support/HostWindow.h"
 
 namespace note {

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "controls/CommonDlg.h"
 #include "controls/EditBox.h"
-#include "controls/FontSpec.h"
+#include "controls/font/FontSpec.h"
 #include "windows/note/NoteWindow.h"
 
 namespace note {

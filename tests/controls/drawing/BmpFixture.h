@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/StoredFont.h"
+#include "controls/font/StoredFont.h"
 
 namespace note::test {
 

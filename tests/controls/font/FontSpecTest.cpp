@@ -1,6 +1,6 @@
 // A FontSpec turned into the font record, against heights worked out by hand: points × dpi / 72
 // rounded to the nearest pixel, at 96 and at 120 dots per inch.
-#include "controls/FontSpec.h"
+#include "controls/font/FontSpec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The face name of a font record under each rule, for names that fit and names that do not.
 // lfFaceName holds 31 bytes and the terminating zero; 体 is the GBK pair 0xCC 0xE5.
-#include "controls/LogFont.h"
+#include "controls/font/LogFont.h"
 
 #include <gtest/gtest.h>
 

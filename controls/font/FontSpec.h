@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "controls/StoredFont.h"
+#include "controls/font/StoredFont.h"
 
 namespace note {
 

@@ -1,8 +1,8 @@
-#include "controls/StoredFont.h"
+#include "controls/font/StoredFont.h"
 
 #include <cstring>
 
-#include "controls/LogFont.h"
+#include "controls/font/LogFont.h"
 
 namespace note {
 

@@ -1,4 +1,4 @@
-#include "controls/LogFont.h"
+#include "controls/font/LogFont.h"
 
 #include <cstring>
 

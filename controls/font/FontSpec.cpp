@@ -1,6 +1,6 @@
-#include "controls/FontSpec.h"
+#include "controls/font/FontSpec.h"
 
-#include "controls/LogFont.h"
+#include "controls/font/LogFont.h"
 
 namespace note {
 
