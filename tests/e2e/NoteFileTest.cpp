@@ -326,9 +326,7 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
     const int kRounds = 7;
     auto startEdited = [&] {
         PutNote(old);
-        // A 1 MB note takes 1.5 s to come up here, and over 10 s when every session of ./test
-        // loads the machine at once: the bound is for a note that never comes up.
-        Start(60000);
+        Start();
         PressKey(VK_HOME);
         TypeAscii("x");
     };

@@ -14,8 +14,8 @@ class RunningNote : public testing::Test {
 protected:
     // Starts note.exe from the scratch folder and waits until its text box has the focus. The
     // assertion ends only this call: callers in SetUp wrap it in ASSERT_NO_FATAL_FAILURE.
-    void Start(DWORD timeoutMs = kNoteUpTimeoutMs) {
-        NoteUp up = StartNote(note_, *scratch_, timeoutMs);
+    void Start() {
+        NoteUp up = StartNote(note_, *scratch_);
         ASSERT_NE(up.text, nullptr) << "the note did not come up with the focus in its text box";
         window_ = up.window;
         text_ = up.text;
