@@ -11,15 +11,22 @@ namespace {
 Application* g_application = nullptr;
 
 const char kHiddenOwnerClass[] = "NoteHiddenOwner";
+// Posted to the hidden owner by another thread whose runtime error the window's thread reports.
+constexpr UINT kReportRequest = WM_APP + 0x200;
+
+LRESULT CALLBACK HiddenOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kReportRequest && Application::Exists()) Application::Current().ReportPostedError();
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
 
 HWND CreateHiddenOwner() {
-    RegisterWindowClass(kHiddenOwnerClass, DefWindowProcA, 0, nullptr, nullptr);
+    RegisterWindowClass(kHiddenOwnerClass, HiddenOwnerProc, 0, nullptr, nullptr);
     return CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 }  // namespace
 
-Application::Application(std::vector<WindowDescription> descriptions) {
+Application::Application(std::vector<WindowDescription> descriptions) : windowThread_(GetCurrentThreadId()) {
     for (WindowDescription& d : descriptions) table_.push_back(Record{std::move(d)});
     g_application = this;
 }
@@ -34,6 +41,8 @@ Application::~Application() {
     if (oleStarted_) OleUninitialize();
     if (g_application == this) g_application = nullptr;
 }
+
+void Application::ReportPostedError() { ReportRuntimeError(postedError_, postedCode_); }
 
 Application& Application::Current() { return *g_application; }
 bool Application::Exists() { return g_application != nullptr; }
@@ -340,6 +349,14 @@ Control& Application::FindLoadedControl(const std::string& window, const std::st
 }
 
 void Application::ReportRuntimeError(const char* message, int code) {
+    // Another thread's error (the note's save worker running out of memory) is reported on the
+    // window's thread like any other, which ends the program; that thread ends here.
+    if (GetCurrentThreadId() != windowThread_ && hiddenOwner_) {
+        lstrcpynA(postedError_, message ? message : "", static_cast<int>(sizeof postedError_));
+        postedCode_ = code;
+        PostMessageA(hiddenOwner_, kReportRequest, 0, 0);
+        ExitThread(0);
+    }
     suppress_ = kSuppressForever;  // no event runs from here on, not even while the box is up
     // Built in a fixed buffer: this also reports running out of memory.
     char text[1024] = "运行时出错!\r\n\r\n";

@@ -38,7 +38,10 @@ public:
 
     bool LoadWindow(const std::string& name, HWND parent = nullptr, bool modal = false);
     void RequestDestroy(const std::string& name);
+    // From any thread; from another than the window's, the report is made on the window's thread.
     [[noreturn]] void ReportRuntimeError(const char* message, int code);
+    // The report another thread asked for (the hidden owner's message).
+    [[noreturn]] void ReportPostedError();
 
     // A control of a loaded window, for reading and writing its settings; a missing one is fatal.
     template <typename T>
@@ -97,6 +100,9 @@ private:
     void OrderlyEnd();
 
     std::vector<Record> table_;
+    const DWORD windowThread_;  // the one thread that makes and runs windows and reports errors
+    char postedError_[256] = "";  // another thread's error, written before it asks for the report
+    int postedCode_ = 0;
     ProgramPath path_;
     ProgramPathW pathW_;
     HWND hiddenOwner_ = nullptr;

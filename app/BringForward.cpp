@@ -7,7 +7,10 @@ HWND WindowToBringForward(HWND note) {
     DWORD thread = GetWindowThreadProcessId(note, nullptr);
     // Top-level windows in stacking order, topmost first.
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != note && GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) && IsWindowEnabled(w))
+        // A notice that never takes the keyboard is not what a start brings forward.
+        const bool takesKeys = !(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+        if (w != note && GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) && IsWindowEnabled(w) &&
+            takesKeys)
             return w;
     }
     return note;

@@ -29,6 +29,8 @@ struct PopupSearch {
 BOOL CALLBACK MatchPopup(HWND hwnd, LPARAM lParam) {
     auto* search = reinterpret_cast<PopupSearch*>(lParam);
     if (hwnd == search->owner || GetWindow(hwnd, GW_OWNER) != search->owner || !IsWindowVisible(hwnd)) return TRUE;
+    // A notice that never takes the keyboard is no box over its owner.
+    if (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return TRUE;
     search->found = hwnd;
     return FALSE;
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/storage/FileHandle.h"
+#include "app/storage/ResolvedPath.h"
 
 namespace note {
 
@@ -24,23 +25,22 @@ ReadStatus StatusFor(DWORD error, const std::wstring& path, FileOperations& file
     }
 }
 
-// The file opened for reading; a holder that refuses the open for a moment is waited out. When
-// it cannot be opened, `error` is why.
-FileHandle OpenToRead(const std::wstring& path, FileOperations& files, DWORD& error) {
-    BriefLockWait wait(files);
+// The file opened for reading; a holder that refuses the open for a moment is waited out, when
+// `wait` says so. When it cannot be opened, `error` is why.
+FileHandle OpenToRead(const std::wstring& path, FileOperations& files, bool wait, DWORD& error) {
+    BriefLockWait brief(files);
     for (;;) {
         FileHandle file(files, files.Create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         error = file.Valid() ? 0 : GetLastError();
-        if (file.Valid() || !wait.Again(error)) return file;
+        if (file.Valid() || !wait || !brief.Again(error)) return file;
     }
 }
-}  // namespace
 
-FileContent ReadFileContent(const std::wstring& path, FileOperations& files) {
+FileContent ReadContent(const std::wstring& path, FileOperations& files, bool wait) {
     FileContent content;
     if (path.empty()) return content;
     DWORD error = 0;
-    FileHandle file = OpenToRead(path, files, error);
+    FileHandle file = OpenToRead(path, files, wait, error);
     if (!file.Valid()) {
         content.Status = StatusFor(error, path, files);
         if (content.Status != ReadStatus::Missing) content.Stamp = StampOf(path, files);
@@ -62,6 +62,19 @@ FileContent ReadFileContent(const std::wstring& path, FileOperations& files) {
     if (!bytes) content.Status = ReadStatus::Unreadable;
     else content.Buffer = std::move(*bytes);
     return content;
+}
+}  // namespace
+
+FileContent ReadFileContent(const std::wstring& path, FileOperations& files) { return ReadContent(path, files, true); }
+
+FileContent ReadFileContentNow(const std::wstring& path, FileOperations& files) {
+    return ReadContent(path, files, false);
+}
+
+bool IsReadOnlyFile(const std::wstring& path, FileOperations& files) {
+    const DWORD attributes = files.Attributes(ResolvedPath(path, files));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 Bytes ReadWholeFile(const std::wstring& path) {

@@ -36,6 +36,10 @@ struct FileContent {
 
 // The whole file; a holder that refuses the read for a moment is waited out (BriefLockWait).
 FileContent ReadFileContent(const std::wstring& path, FileOperations& files = SystemFileOperations());
+// The same without waiting: a holder's refusal is InUse at once (for a read tried again later).
+FileContent ReadFileContentNow(const std::wstring& path, FileOperations& files = SystemFileOperations());
+// Whether the file at `path` (through a link, the file it names) has the read-only attribute.
+bool IsReadOnlyFile(const std::wstring& path, FileOperations& files = SystemFileOperations());
 // The whole file, or the empty buffer when it is missing or cannot be read.
 Bytes ReadWholeFile(const std::wstring& path);
 // One read call of up to `length` bytes from an open file: the bytes that arrived (cut to their

@@ -12,11 +12,37 @@ std::string ProgramDirectory() { return Application::Current().ProgramDirectory(
 
 std::wstring NoteFilePathW() { return NoteFilePathIn(Application::Current().ProgramDirectoryW()); }
 
-void LoadNote() { TheNoteKeeper().Load(); }
-bool SaveNoteAtClose() { return TheNoteKeeper().ConfirmClose(); }
-void SaveNote() { TheNoteKeeper().SaveAtDestroy(); }
-void SaveNoteAtSessionEnd() { TheNoteKeeper().SaveAtSessionEnd(); }
-void NoteChanged() { TheNoteKeeper().Changed(); }
+NoteHandlers::NoteHandlers() = default;
+NoteHandlers::~NoteHandlers() = default;
+
+void NoteHandlers::LoadNote() {
+    keeper_ = NoteKeeper::Create(Application::Current().WindowHandle(kNoteWindow), NoteText(), NoteFilePathW());
+    if (!keeper_) Application::Current().ReportRuntimeError("创建便签的保存窗口失败", 0);
+    keeper_->Load();
+}
+
+bool NoteHandlers::SaveNoteAtClose() { return !keeper_ || keeper_->ConfirmClose(); }
+
+void NoteHandlers::SaveNote() {
+    if (keeper_) keeper_->SaveAtDestroy();
+    keeper_.reset();  // its save finished, its notices gone with the window
+}
+
+void NoteHandlers::SaveNoteAtSessionEnd() {
+    if (keeper_) keeper_->SaveAtSessionEnd();
+}
+
+void NoteHandlers::NoteChanged() {
+    if (keeper_) keeper_->Changed();
+}
+
+void NoteHandlers::NoteFocused() {
+    if (keeper_) keeper_->Focused();
+}
+
+void NoteHandlers::NoteMoved() {
+    if (keeper_) keeper_->Moved();
+}
 
 void CloseNote() { Application::Current().RequestDestroy(kNoteWindow); }
 

@@ -1,61 +1,117 @@
 #include "windows/note/NoteKeeper.h"
 
+#include <utility>
+
 #include "app/Application.h"
 #include "app/storage/WholeFile.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
-#include "windows/note/NoteHandlers.h"
-#include "windows/note/NoteWindow.h"
 
 namespace note {
 
 namespace {
+constexpr UINT kSaveDone = WM_APP + 1;
 constexpr UINT_PTR kSaveTimer = 1;
 constexpr UINT_PTR kNoticeTimer = 2;
-// How often a notice that had to wait looks again whether the note is free to show it.
+constexpr UINT_PTR kReadTimer = 3;
+// How often notices that wait for the note to be on screen look again.
 constexpr UINT kNoticeDelayMs = 200;
+// How often a note another program held at the start is tried again.
+constexpr UINT kReadAgainMs = 2000;
 
-NoteKeeper g_keeper;
-
-HWND NoteWindowHandle() { return Application::Current().WindowHandle(kNoteWindow); }
-
-// A save that left the changes off the disk: not one with nothing to save, and not a read-only
-// note's, which is a deliberate freeze and fails without a word.
-bool Failed(const std::optional<SaveResult>& result) {
-    return result && *result != SaveResult::Saved && *result != SaveResult::ReadOnly;
-}
+// A save that left the changes off the disk; not one with nothing to save.
+bool Failed(const std::optional<SaveResult>& result) { return result && *result != SaveResult::Saved; }
 
 int Ask(HWND window, const Notice& notice, UINT type) {
     return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
 }
+
+bool HandlersSuppressed() { return Application::Current().HandlersSuppressed(); }
 }  // namespace
 
-NoteKeeper& TheNoteKeeper() { return g_keeper; }
+std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path) {
+    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path)));
+    if (!keeper->CreateBoundWindow(0, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) return nullptr;
+    keeper->worker_.SetNotify(keeper->hwnd_);
+    return keeper;
+}
+
+NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path)
+    : note_(note), box_(box), path_(std::move(path)), worker_(nullptr, kSaveDone), notices_(note) {}
+
+NoteKeeper::~NoteKeeper() {
+    worker_.Finish();
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+LRESULT NoteKeeper::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case kSaveDone: OnSaveDone(); return 0;
+    case WM_NCDESTROY: hwnd_ = nullptr; return 0;
+    default: return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    }
+}
+
+void NoteKeeper::OnTimer(UINT_PTR timer) {
+    KillTimer(hwnd_, timer);
+    switch (timer) {
+    case kSaveTimer: SaveDue(); break;
+    case kNoticeTimer: ArrangeNotices(); break;
+    case kReadTimer: ReadAgain(); break;
+    }
+}
 
 void NoteKeeper::Load() {
-    std::string text;
-    ReadStatus status;
-    const std::wstring path = NoteFilePathW();
-    {
-        RecoverMissingFile(path);  // a save cut short before a new note got its name
-        FileContent content = ReadFileContent(path);
-        status = content.Status;
-        seen_ = content.Stamp;
-        text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
-    }
-    EditBox& box = NoteText();
-    box.SetContent(text);
+    RecoverMissingFile(path_);  // a save cut short before a new note got its name
+    FileContent content = ReadFileContent(path_);
+    seen_ = content.Stamp;
+    Show(content.Status, BytesToText(content.Buffer.Data.get(), content.Buffer.Size));
+}
+
+// The text box filled with what a read found, and the note made to take typing or not.
+void NoteKeeper::Show(ReadStatus status, const std::string& text) {
+    box_.SetContent(text);
     missingAtLoad_ = status == ReadStatus::Missing;
-    frozen_ = status != ReadStatus::Read && status != ReadStatus::Missing;
-    if (!frozen_) return;
-    // What the user never saw is not replaced: nothing can be typed over it this run.
-    box.SetReadOnly(true);
-    Tell(UnreadNotice(status, path));
+    heldAtLoad_ = status == ReadStatus::InUse;
+    // A read-only note is a deliberate freeze, kept without a word.
+    frozen_ = status != ReadStatus::Missing && (status != ReadStatus::Read || IsReadOnlyFile(path_));
+    box_.SetReadOnly(frozen_);
+    if (status == ReadStatus::Read || status == ReadStatus::Missing) {
+        notices_.Close(NoticeKind::Unread);
+        return;
+    }
+    // What the user never saw is not replaced: nothing can be typed over it while it is unread.
+    notices_.Show(NoticeKind::Unread, UnreadNotice(status, path_));
+    ArrangeNotices();
+    if (heldAtLoad_) SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
+}
+
+// A note another program held at the start, read once it lets go (without waiting for it here).
+void NoteKeeper::ReadAgain() {
+    if (!heldAtLoad_ || HandlersSuppressed()) return;
+    FileContent content = ReadFileContentNow(path_);
+    if (content.Status == ReadStatus::InUse) {
+        SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
+        return;
+    }
+    seen_ = content.Stamp;
+    Show(content.Status, BytesToText(content.Buffer.Data.get(), content.Buffer.Size));
+}
+
+void NoteKeeper::Focused() { ReadAgain(); }
+
+void NoteKeeper::Moved() { notices_.Arrange(); }
+
+void NoteKeeper::ArrangeNotices() {
+    if (!notices_.Arrange()) SetTimer(hwnd_, kNoticeTimer, kNoticeDelayMs, nullptr);
 }
 
 void NoteKeeper::Changed() {
     // A box nobody changed (a load) starts no wait.
-    if (closing_ || !NoteText().Modified()) return;
+    if (frozen_ || discarded_ || !box_.Modified()) return;
+    progress_.Changed();
+    if (closing_) return;
     const DWORD now = GetTickCount();
     if (!changeSince_) {
         changeSince_ = true;
@@ -65,70 +121,107 @@ void NoteKeeper::Changed() {
     ScheduleSave(AutosaveWait(now - firstChange_));
 }
 
-void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(NoteWindowHandle(), kSaveTimer, delayMs, OnSaveTimer); }
-
-void CALLBACK NoteKeeper::OnSaveTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(window, timer);
-    g_keeper.SaveDue();
-}
+void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(hwnd_, kSaveTimer, delayMs, nullptr); }
 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
-    if (Application::Current().HandlersSuppressed() || closing_) return;
-    const std::optional<SaveResult> result = Save(Purpose::Typing);
-    if (!Failed(result)) return;
+    if (HandlersSuppressed() || closing_) return;
+    StartSave();
+}
+
+// The latest text handed to the worker; false when nothing is to be saved or a save runs (which
+// then saves again once it ends).
+bool NoteKeeper::StartSave() {
+    if (discarded_ || frozen_) return false;
+    ULONGLONG snapshot = 0;
+    if (!progress_.Begin(snapshot)) return false;
+    changeSince_ = false;
+    worker_.Start(SaveJob{path_, box_.Content(), seen_, snapshot});
+    return true;
+}
+
+void NoteKeeper::OnSaveDone() {
+    std::optional<SaveDone> done = worker_.Finish();
+    if (!done) return;  // taken in already, by a close that waited for it
+    const SaveResult result = TakeIn(*done, Purpose::Typing);
+    if (closing_ || HandlersSuppressed()) return;
+    if (result == SaveResult::Saved) return;
     if (retriesLeft_ > 0) {
         --retriesLeft_;
         ScheduleSave(kRetryDelayMs);
     }
-    // Told once; not over a window or box of the note (it is disabled then): at the next failure.
-    HWND window = NoteWindowHandle();
-    if (warned_ || !IsWindowEnabled(window)) return;
-    warned_ = true;
-    Ask(window, TypingFailedNotice(*result, NoteFilePathW()), MB_OK | MB_ICONWARNING);
+    TellFailure(result);
 }
 
-std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
+// What a save's report means for the note: what is on disk now, what the user is told.
+SaveResult NoteKeeper::TakeIn(const SaveDone& done, Purpose purpose) {
+    const SaveResult result = done.report.Result;
+    const bool saved = result == SaveResult::Saved;
+    if (progress_.End(done.changes, saved)) ScheduleSave(0);  // fell due while it ran
+    if (!saved) return result;
+    seen_ = done.report.Stamp;
+    // Only when nothing was typed after the snapshot: what was is still to be saved.
+    if (!progress_.Unsaved()) box_.SetModified(false);
+    missingAtLoad_ = false;
+    warned_ = false;
+    retriesLeft_ = 0;
+    notices_.Close(NoticeKind::TypingFailed);
+    if (!done.report.SetAside.empty()) TellSetAside(done.report.SetAside, purpose);
+    return result;
+}
+
+void NoteKeeper::TellFailure(SaveResult result) {
+    // Told once, until a save succeeds again.
+    if (warned_ || sessionEnded_) return;
+    warned_ = true;
+    notices_.Show(NoticeKind::TypingFailed, TypingFailedNotice(result, path_));
+    ArrangeNotices();
+}
+
+void NoteKeeper::TellSetAside(const std::wstring& setAside, Purpose purpose) {
+    if (purpose == Purpose::SessionEnd || sessionEnded_) return;
+    setAside_ = setAside;
+    // At a close the note is going: told in a box the user sees before it goes.
+    if (purpose == Purpose::Close) return;
+    notices_.Show(NoticeKind::SetAside, SetAsideNotice(setAside, path_));
+    ArrangeNotices();
+}
+
+void NoteKeeper::FinishRunning(Purpose purpose) {
+    if (std::optional<SaveDone> done = worker_.Finish()) TakeIn(*done, purpose);
+}
+
+std::optional<SaveResult> NoteKeeper::SaveNow(Purpose purpose) {
+    FinishRunning(purpose);
     if (discarded_ || frozen_) return std::nullopt;
-    EditBox& box = NoteText();
-    if (!box.Modified()) {
+    if (!progress_.Unsaved()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
         if (purpose == Purpose::Close && missingAtLoad_) {
-            CreateMissingFile(NoteFilePathW());  // a file made meanwhile is left alone
+            CreateMissingFile(path_);  // a file made meanwhile is left alone
             missingAtLoad_ = false;
         }
         return std::nullopt;
     }
-    changeSince_ = false;
-    // The box's one copy of its text, written as it is.
-    const std::string text = box.Content();
-    const std::wstring path = NoteFilePathW();
-    // Never over text this copy has not seen: another writer's is moved aside first.
-    const SaveReport report = SaveOverSeen(path, {TextBytes(text)}, seen_);
-    const SaveResult result = report.Result;
-    if (result == SaveResult::Saved) {
-        seen_ = report.Stamp;
-        box.SetModified(false);
-        missingAtLoad_ = false;
-        warned_ = false;
-        retriesLeft_ = 0;
-        if (!report.SetAside.empty() && purpose != Purpose::SessionEnd) Tell(SetAsideNotice(report.SetAside, path));
-    }
-    return result;
+    if (!StartSave()) return SaveResult::Failed;
+    std::optional<SaveDone> done = worker_.Finish();
+    // A worker that ended without a report has reported a runtime error, which ends the program.
+    return done ? TakeIn(*done, purpose) : SaveResult::Failed;
 }
 
 bool NoteKeeper::ConfirmClose() {
-    HWND window = NoteWindowHandle();
     closing_ = true;
+    // Another writer's text set aside while the note was open, or by this close's save, is told
+    // in a box before the note goes, while its notice may not have been read.
+    if (!notices_.Showing(NoticeKind::SetAside)) setAside_.clear();
     for (;;) {
-        const std::optional<SaveResult> result = Save(Purpose::Close);
+        const std::optional<SaveResult> result = SaveNow(Purpose::Close);
         if (!Failed(result) || sessionEnded_) {
-            ShowPending(true);
+            if (!setAside_.empty() && !sessionEnded_)
+                Ask(note_, SetAsideNotice(setAside_, path_), MB_OK | MB_ICONWARNING);
             return true;
         }
         closeBoxUp_ = true;
-        const int answer =
-            Ask(window, CloseFailedNotice(*result, NoteFilePathW()), MB_YESNOCANCEL | MB_ICONWARNING);
+        const int answer = Ask(note_, CloseFailedNotice(*result, path_), MB_YESNOCANCEL | MB_ICONWARNING);
         closeBoxUp_ = false;
         if (sessionEnded_) return true;  // the end of the session saved what it could
         switch (CloseChoiceFor(answer)) {
@@ -145,39 +238,18 @@ bool NoteKeeper::ConfirmClose() {
     }
 }
 
-void NoteKeeper::SaveAtDestroy() { Save(Purpose::Close); }
+void NoteKeeper::SaveAtDestroy() {
+    closing_ = true;
+    SaveNow(Purpose::Close);
+}
 
 void NoteKeeper::SaveAtSessionEnd() {
-    Save(Purpose::SessionEnd);
+    // From here on nothing is told: the session is going.
+    sessionEnded_ = true;
+    SaveNow(Purpose::SessionEnd);
     if (!closeBoxUp_) return;
     // The close under way ends with the session: its box goes without an answer.
-    sessionEnded_ = true;
-    if (HWND box = OwnedPopupOf(NoteWindowHandle())) EndDialog(box, IDCANCEL);
-}
-
-void NoteKeeper::Tell(Notice notice) {
-    pending_.push_back(std::move(notice));
-    ShowPending(false);
-}
-
-void CALLBACK NoteKeeper::OnNoticeTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(window, timer);
-    g_keeper.ShowPending(false);
-}
-
-// Each notice once, in order, owned by the note, when the note is on screen with nothing over it.
-void NoteKeeper::ShowPending(bool evenWhileClosing) {
-    HWND window = NoteWindowHandle();
-    while (window && !pending_.empty()) {
-        if (Application::Current().HandlersSuppressed()) return;
-        if ((closing_ && !evenWhileClosing) || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
-            SetTimer(window, kNoticeTimer, kNoticeDelayMs, OnNoticeTimer);
-            return;
-        }
-        const Notice notice = pending_.front();
-        pending_.erase(pending_.begin());
-        Ask(window, notice, MB_OK | MB_ICONWARNING);
-    }
+    if (HWND box = OwnedPopupOf(note_)) EndDialog(box, IDCANCEL);
 }
 
 }  // namespace note

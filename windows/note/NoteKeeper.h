@@ -1,63 +1,104 @@
 #pragma once
-// What the note's saving remembers from one of its events to the next: whether the file was there
-// and read, what the user chose at a failed close, what was told already, when the autosave is
-// due. One per process, as the note is.
+// The note's saving, owned by the note window from its creation to its destruction: it reads the
+// note into the text box, saves the user's changes (after a pause in the typing, at a close, at the
+// end of the session) on a worker thread, so that typing never waits for the disk, and tells the
+// user about the file in notices that never take the keyboard.
+//
+// Threads: everything here runs on the window's thread, except the save itself (SaveWorker), which
+// gets a snapshot of the text and posts its report back to this object's message-only window.
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/storage/FileStamp.h"
+#include "app/storage/ReadStatus.h"
 #include "app/storage/SaveResult.h"
-#include "windows/note/SaveNotices.h"
+#include "controls/EditBox.h"
+#include "win/BoundWindow.h"
+#include "windows/note/NoteNotices.h"
+#include "windows/note/SaveProgress.h"
+#include "windows/note/SaveWorker.h"
 
 namespace note {
 
-class NoteKeeper {
+class NoteKeeper : public BoundWindow<NoteKeeper> {
 public:
+    static constexpr char kClassName[] = "NoteKeeper";
+
+    // The keeper of the note window `note`, whose text box is `box`, and of the note file at `path`;
+    // null when its message window cannot be made.
+    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path);
+    // Waits for a save under way.
+    ~NoteKeeper();
+    NoteKeeper(const NoteKeeper&) = delete;
+    NoteKeeper& operator=(const NoteKeeper&) = delete;
+
     void Load();              // Created: the text box filled from the note file
     void Changed();           // the text box changed: the autosave is due after a pause
+    void Focused();           // the text box got the focus: a note held at the start is read again
+    void Moved();             // the note moved: its notices go with it
     bool ConfirmClose();      // Closing: saves; false keeps the note open (the user went back to it)
     void SaveAtDestroy();     // Destroying: a silent save of what is left
     void SaveAtSessionEnd();  // the session ends: a silent save of a changed note only
 
 private:
+    friend class BoundWindow<NoteKeeper>;
     enum class Purpose { Typing, Close, SessionEnd };
 
-    // How the save went; nothing when there was nothing to save (no change, or a note this run
-    // never writes).
-    std::optional<SaveResult> Save(Purpose purpose);
-    void ScheduleSave(DWORD delayMs);
+    NoteKeeper(HWND note, EditBox& box, std::wstring path);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR timer);
+    void OnSaveDone();
+
+    void Show(ReadStatus status, const std::string& text);
+    void ReadAgain();
+    bool StartSave();
+    // The save under way, if any, waited for and its report taken in.
+    void FinishRunning(Purpose purpose);
+    // A save of the latest text, waited for; nothing when there was nothing to save (no change, or
+    // a note this run never writes).
+    std::optional<SaveResult> SaveNow(Purpose purpose);
+    SaveResult TakeIn(const SaveDone& done, Purpose purpose);
     void SaveDue();
-    void Tell(Notice notice);
-    void ShowPending(bool evenWhileClosing);
-    static void CALLBACK OnSaveTimer(HWND window, UINT, UINT_PTR timer, DWORD);
-    static void CALLBACK OnNoticeTimer(HWND window, UINT, UINT_PTR timer, DWORD);
+    void ScheduleSave(DWORD delayMs);
+    void TellFailure(SaveResult result);
+    void TellSetAside(const std::wstring& setAside, Purpose purpose);
+    void ArrangeNotices();
+
+    HWND hwnd_ = nullptr;  // the keeper's message-only window: timers and the worker's reports
+    HWND note_;
+    EditBox& box_;
+    const std::wstring path_;  // the note file, found once
+    SaveWorker worker_;
+    SaveProgress progress_;
+    NoteNotices notices_;
 
     // The file was missing at load: an orderly close of the untouched note leaves an empty one.
     bool missingAtLoad_ = false;
-    // The file was there but not read: this run never writes it, and the box takes no typing.
+    // The file was there but not read (or is read-only): this run never writes it, and the box
+    // takes no typing.
     bool frozen_ = false;
+    // Another program held the file at the start: it is read again until that program lets go.
+    bool heldAtLoad_ = false;
     // The user closed without the latest changes: nothing is written after that answer.
     bool discarded_ = false;
     // A close is being decided (its box may be up): the autosave does nothing meanwhile.
     bool closing_ = false;
     bool closeBoxUp_ = false;
-    // The session ended while the close box was up: the close goes on without asking again.
+    // The session ended: the close under way goes on without asking again, and nothing is told.
     bool sessionEnded_ = false;
     // A failed save was told; the next is told only after a save has succeeded again.
     bool warned_ = false;
+    // Where another writer's text went last, while the user may not have read it.
+    std::wstring setAside_;
     // The first change since the last save attempt, which bounds the autosave's wait.
     bool changeSince_ = false;
     DWORD firstChange_ = 0;
     int retriesLeft_ = 0;
     // The note file as this copy last read or wrote it: a save finding another file there keeps it.
     FileStamp seen_;
-    std::vector<Notice> pending_;  // told once the note is on screen with nothing over it
 };
-
-// The process's one keeper, which the note window's handlers reach.
-NoteKeeper& TheNoteKeeper();
 
 }  // namespace note

@@ -1,5 +1,7 @@
 #include "windows/note/NoteWindow.h"
 
+#include <memory>
+
 #include "app/Application.h"
 #include "app/storage/NoteLimit.h"
 #include "windows/note/NoteFontHandler.h"
@@ -94,12 +96,17 @@ WindowDescription NoteWindowDescription() {
         {kNoteStrip, "", 0, 0, 217, 24, true, false, true, StripSettings()},
         {kNotePaper, "", 0, 0, 217, 192, true, false, true, PaperSettings()},
     };
+    // One set of handlers for the note windows this description makes; each keeps the note's
+    // saving for its window from its creation to its destruction.
+    auto handlers = std::make_shared<NoteHandlers>();
     d.Bindings = {
-        {kNoteWindow, Event::Created, LoadNote},
-        {kNoteWindow, Event::Closing, nullptr, SaveNoteAtClose},
-        {kNoteWindow, Event::Destroying, SaveNote},
-        {kNoteWindow, Event::SessionEnding, SaveNoteAtSessionEnd},
-        {kNoteText, Event::Changed, NoteChanged},
+        {kNoteWindow, Event::Created, [handlers] { handlers->LoadNote(); }},
+        {kNoteWindow, Event::Closing, nullptr, [handlers] { return handlers->SaveNoteAtClose(); }},
+        {kNoteWindow, Event::Destroying, [handlers] { handlers->SaveNote(); }},
+        {kNoteWindow, Event::SessionEnding, [handlers] { handlers->SaveNoteAtSessionEnd(); }},
+        {kNoteWindow, Event::Moved, [handlers] { handlers->NoteMoved(); }},
+        {kNoteText, Event::Changed, [handlers] { handlers->NoteChanged(); }},
+        {kNoteText, Event::GotFocus, [handlers] { handlers->NoteFocused(); }},
         {kColorButton, Event::Click, OpenColorWindow},
         {kFontButton, Event::Click, ChooseNoteFont},
         {kCloseButton, Event::Click, CloseNote},

@@ -9,8 +9,8 @@ std::wstring SaveFailureReason(SaveResult result) {
     case SaveResult::DiskFull: return L"磁盘已满。";
     case SaveResult::NoAccess: return L"没有在这个位置写入的权限。";
     case SaveResult::InUse: return L"便签文件正被另一个程序使用。";
+    case SaveResult::ReadOnly: return L"便签文件被设成了只读。";
     case SaveResult::Saved:
-    case SaveResult::ReadOnly:
     case SaveResult::Failed: break;
     }
     return L"便签文件或它所在的文件夹无法写入。";
@@ -50,9 +50,12 @@ Notice TypingFailedNotice(SaveResult result, const std::wstring& path) {
 }
 
 Notice UnreadNotice(ReadStatus status, const std::wstring& path) {
+    // A holder lets go of its own accord: the note reads the file then, without being reopened.
+    const std::wstring then = status == ReadStatus::InUse ? L"那个程序放开它以后，便签会自己读出它，然后就能输入了。"
+                                                          : L"等原因消除后，关闭便签再打开。";
     return {L"便签文件没有读出",
             L"便签文件没有读出来。这次不会改动它，便签里也不能输入。\n\n原因：" + UnreadReasonText(status) +
-                L"\n\n文件：" + path + L"\n\n等原因消除后，关闭便签再打开。"};
+                L"\n\n文件：" + path + L"\n\n" + then};
 }
 
 Notice SetAsideNotice(const std::wstring& setAside, const std::wstring& path) {
