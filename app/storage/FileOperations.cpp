@@ -162,10 +162,13 @@ std::wstring FileOperations::UniqueId(unsigned attempt) {
     return Hex(time, 16) + L"-" + Hex(GetCurrentProcessId(), 1) + L"-" + Hex(attempt, 1);
 }
 
-FileOperations& SystemFileOperations() {
-    static FileOperations system;  // no state: every call goes straight to the system
-    return system;
-}
+namespace {
+// No state: every call goes straight to the system. Made before the program's first line runs,
+// not on first use, so the save's worker thread may reach it as safely as the window's thread.
+FileOperations g_systemFiles;
+}  // namespace
+
+FileOperations& SystemFileOperations() { return g_systemFiles; }
 
 bool IsHeldElsewhere(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;

@@ -316,4 +316,23 @@ std::wstring DialogTexts(HWND dialog) {
     return all;
 }
 
+HWND WaitForNotice(const Process& process, DWORD timeoutMs) { return process.WaitForWindow("NoteNotice", timeoutMs); }
+
+std::wstring NoticeText(HWND notice) {
+    const LRESULT length = SendMessageW(notice, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const LRESULT got = SendMessageW(notice, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+POINT NoticeCloseMark(HWND notice) {
+    // The mark is a 16-pixel square 4 pixels in from the client area's top right corner.
+    RECT client{};
+    GetClientRect(notice, &client);
+    POINT mark{client.right - 4 - 8, 4 + 8};
+    ClientToScreen(notice, &mark);
+    return mark;
+}
+
 }  // namespace note::e2e

@@ -1,6 +1,6 @@
 // The save while typing as a person meets it: steady typing is saved within the bound however
-// short its pauses, a failed save is told once (not over the note's own windows) and is tried
-// again a few seconds later without another key.
+// short its pauses; a failed save is told once, in a notice at the note that never takes the
+// keyboard, and is tried again a few seconds later without another key.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +15,7 @@
 namespace note::e2e {
 namespace {
 
-const char kOld[] = "old note\r\n";
+const std::string kOld = "old note\r\n";
 
 class Autosave : public HeldNote {
 protected:
@@ -25,22 +25,27 @@ protected:
         // Held once the note has read it, as a scanner opens a file another program has just used.
         ASSERT_NO_FATAL_FAILURE(Hold());
     }
-    // The warning of a failed save while typing: the note's own box, with one button.
+    // The warning of a failed save while typing: a notice of the note, which leaves the keyboard
+    // where it was.
     HWND WaitForWarning(DWORD timeoutMs = 10000) {
-        HWND box = WaitForNoteBox(note_, window_, timeoutMs);
+        HWND box = WaitForNotice(note_, timeoutMs);
         if (!box) return nullptr;
-        const std::wstring texts = DialogTexts(box);
+        const std::wstring texts = NoticeText(box);
         EXPECT_NE(texts.find(L"便签的文字还在便签里，但没有存到磁盘上。"), std::wstring::npos) << Narrowed(texts);
         EXPECT_NE(texts.find(L"原因：便签文件正被另一个程序使用。"), std::wstring::npos) << Narrowed(texts);
         EXPECT_NE(texts.find(L"文件：" + Widened(NotePath())), std::wstring::npos) << Narrowed(texts);
         EXPECT_NE(texts.find(L"几秒后会再试，之后每次修改后也会再试。"), std::wstring::npos) << Narrowed(texts);
-        EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
-        EXPECT_EQ(GetDlgItem(box, IDNO), nullptr);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), window_);
         return box;
     }
+    // Closed by a click on its "×", which leaves the focus where it was.
     void Dismiss(HWND box) {
-        Answer(box, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(window_); }));
+        const HWND focus = FocusOf(window_);
+        const POINT mark = NoticeCloseMark(box);
+        ClickAt(mark.x, mark.y);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_EQ(FocusOf(window_), focus);
+        EXPECT_EQ(GetForegroundWindow(), window_);
     }
 };
 
@@ -65,13 +70,13 @@ TEST_F(Autosave, AFailedSaveIsToldOnceAndAgainOnlyAfterASaveHasSucceeded) {
     TypeAscii("a");
     HWND box = WaitForWarning();
     ASSERT_NE(box, nullptr) << "a failed save while typing was not told";
-    EXPECT_EQ(FindBoxes(note_).count, 1);
+    EXPECT_EQ(FindBoxes(note_).count, 0);
     ASSERT_NO_FATAL_FAILURE(Dismiss(box));
     // The next failures, of a change and of the tries after it, are not told again.
     TypeAscii("b");
-    EXPECT_EQ(WaitForNoteBox(note_, window_, 8000), nullptr) << "told a second time";
+    EXPECT_EQ(WaitForNotice(note_, 8000), nullptr) << "told a second time";
     Release();
-    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "ab"; }, 15000)) << OnDisk();
+    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == kOld + "ab"; }, 15000)) << OnDisk();
     // Saved once: the next failure is told again.
     ASSERT_NO_FATAL_FAILURE(Hold());
     TypeAscii("c");
@@ -81,7 +86,7 @@ TEST_F(Autosave, AFailedSaveIsToldOnceAndAgainOnlyAfterASaveHasSucceeded) {
     Release();
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(OnDisk(), std::string(kOld) + "abc");
+    EXPECT_EQ(OnDisk(), kOld + "abc");
 }
 
 // A reader holding the file a while past the first attempt (longer than the save's own brief
@@ -91,35 +96,67 @@ TEST_F(Autosave, AFailedSaveIsTriedAgainWithoutAnotherKey) {
     TypeAscii("a");
     HWND box = WaitForWarning();
     ASSERT_NE(box, nullptr) << "the first attempt did not fail";
-    Sleep(1500);
     Release();
-    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "a"; }, 10000)) << OnDisk();
-    ASSERT_NO_FATAL_FAILURE(Dismiss(box));
+    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == kOld + "a"; }, 10000)) << OnDisk();
+    // Once saved, the warning is no longer true and goes by itself.
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the warning stayed after the save";
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
 }
 
-// Not over the colour window: the failure then is told at the next one after it has gone.
-TEST_F(Autosave, AFailureUnderTheColorWindowIsToldAtTheNextFailureAfterIt) {
+// Over the colour window too: the warning shows at the note at once and leaves the keyboard with
+// the colour window.
+TEST_F(Autosave, AFailureUnderTheColorWindowIsToldWithoutTakingItsKeyboard) {
     ASSERT_NO_FATAL_FAILURE(StartHeld());
     ClickClient(window_, kColorButton.x, kColorButton.y);
     HWND color = WaitForColorWindow(note_.Id(), window_);
     ASSERT_NE(color, nullptr);
+    const HWND colorFocus = FocusOf(color);
     // A change while the colour window is up (the note takes no keys then, but its text box still
     // takes a character sent to it).
     PostMessageA(text_, WM_CHAR, 'x', 1);
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == std::string(kOld) + "x"; }));
-    EXPECT_EQ(WaitForNoteBox(note_, window_, 6000), nullptr) << "told over the colour window";
-    PostMessageA(color, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(color); }));
-    // The next failure, the try a few seconds after the last, is told.
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == kOld + "x"; }));
     HWND box = WaitForWarning(15000);
-    ASSERT_NE(box, nullptr) << "not told after the colour window had gone";
+    ASSERT_NE(box, nullptr) << "not told while the colour window was up";
+    EXPECT_EQ(GetForegroundWindow(), color);
+    EXPECT_EQ(FocusOf(color), colorFocus);
+    PostMessageA(color, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(color) && GetForegroundWindow() == window_; }));
     ASSERT_NO_FATAL_FAILURE(Dismiss(box));
     Release();
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(OnDisk(), std::string(kOld) + "x");
+    EXPECT_EQ(OnDisk(), kOld + "x");
+}
+
+// Keys typed through the first failed save and the moment it is told all reach the note, in order:
+// the save's wait for the holder runs beside the typing, and the warning takes no key.
+TEST_F(Autosave, EveryKeyTypedWhileTheFileIsHeldReachesTheNote) {
+    ASSERT_NO_FATAL_FAILURE(StartHeld());
+    std::string typed;
+    HWND box = nullptr;
+    int afterTold = 0;
+    const DWORD start = GetTickCount();
+    // A key about every tenth of a second, as a person types: the save falls due by its bound.
+    for (char key = 'a'; afterTold < 8; key = key == 'z' ? 'a' : static_cast<char>(key + 1)) {
+        Sleep(100);
+        TypeAscii(std::string(1, key));
+        typed += key;
+        ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == kOld + typed; }, 5000))
+            << "typed " << typed << ", the note has " << WindowText(text_);
+        if (!box) box = FindWindowExA(nullptr, nullptr, "NoteNotice", nullptr);
+        if (box) ++afterTold;
+        ASSERT_LT(GetTickCount() - start, 40000u) << "the failed save was never told";
+    }
+    EXPECT_EQ(FocusOf(window_), text_);
+    EXPECT_EQ(GetForegroundWindow(), window_);
+    EXPECT_EQ(FindBoxes(note_).count, 0);
+    // Saved once the holder lets go, without another key.
+    Release();
+    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == kOld + typed; }, 15000)) << OnDisk();
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(OnDisk(), kOld + typed);
 }
 
 }  // namespace

@@ -159,10 +159,9 @@ TEST(Fault, AFiveGigabyteSparseNoteStartsEmptyAndIsLeftAlone) {
     ASSERT_TRUE(note.Start(scratch.Exe()));
     HWND window = note.WaitForWindow();
     ASSERT_NE(window, nullptr);
-    HWND box = WaitForNoteBox(note, window);
+    HWND box = WaitForNotice(note);
     ASSERT_NE(box, nullptr) << "the note did not say its file was too large";
-    EXPECT_NE(DialogTexts(box).find(L"文件大于 64 MiB。"), std::wstring::npos) << Narrowed(DialogTexts(box));
-    Answer(box, IDOK);
+    EXPECT_NE(NoticeText(box).find(L"文件大于 64 MiB。"), std::wstring::npos) << Narrowed(NoticeText(box));
     HWND text = FindWindowExA(window, nullptr, "Edit", nullptr);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(window) == text; }));
     EXPECT_EQ(WindowText(text), "") << "a note too large to read starts empty";

@@ -183,18 +183,42 @@ TEST_F(NoteFile, ChineseTypedIsSavedAsGbk) {
     EXPECT_EQ(OnDisk(), "\xC4\xE3\xBA\xC3\xA3\xAC\xB1\xE3\xC7\xA9");
 }
 
-TEST_F(NoteFile, AReadOnlyNoteLoadsAndIsNotChanged) {
+// A read-only note is a deliberate freeze: it loads, takes no typing (so nothing typed can be
+// thrown away at the close) and closes without a word.
+TEST_F(NoteFile, AReadOnlyNoteLoadsTakesNoTypingAndIsNotChanged) {
     PutNote(kOld);
     ASSERT_TRUE(SetFileAttributesA(NotePath().c_str(), FILE_ATTRIBUTE_READONLY));
     Start();
     EXPECT_EQ(WindowText(text_), kOld);
+    CaretToEnd(text_);
     TypeAscii("x");
-    // Frozen without a word: neither its saves while typing nor its close say anything.
-    EXPECT_EQ(WaitForNoteBox(note_, window_, 4000), nullptr);
+    Chord({VK_CONTROL}, 'V');
+    EXPECT_EQ(WindowText(text_), kOld);
+    EXPECT_EQ(WaitForNotice(note_, 3000), nullptr) << "a read-only note said something";
     CloseByEsc();
     EXPECT_EQ(OnDisk(), kOld);
     EXPECT_NE(GetFileAttributesA(NotePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_FALSE(TemporaryFileLeft());
+}
+
+// Made read-only while typing is unsaved: that save fails as any other, and the close asks.
+TEST_F(NoteFile, ANoteMadeReadOnlyWhileOpenFailsItsSaveAndTheCloseAsks) {
+    PutNote(kOld);
+    Start();
+    ASSERT_TRUE(SetFileAttributesA(NotePath().c_str(), FILE_ATTRIBUTE_READONLY));
+    CaretToEnd(text_);
+    TypeAscii("x");
+    HWND notice = WaitForNotice(note_);
+    ASSERT_NE(notice, nullptr) << "the failed save was not told";
+    EXPECT_NE(NoticeText(notice).find(L"原因：便签文件被设成了只读。"), std::wstring::npos) << Narrowed(NoticeText(notice));
+    PressKey(VK_ESCAPE);
+    HWND box = SaveFailedBox(L"便签文件被设成了只读。");
+    ASSERT_NE(box, nullptr) << "the close threw the typing away without a word";
+    // Made writable again, "是" saves it.
+    ASSERT_TRUE(SetFileAttributesA(NotePath().c_str(), FILE_ATTRIBUTE_NORMAL));
+    Answer(box, IDYES);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(OnDisk(), std::string(kOld) + "x");
 }
 
 TEST_F(NoteFile, AProgramDirectoryEndingInA5cTrailByteGivesTheRightNotePath) {

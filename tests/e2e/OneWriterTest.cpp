@@ -304,10 +304,8 @@ TEST_F(OneWriter, ANoteJustOverTheSizeLimitStartsEmptyAndIsLeftAlone) {
     const std::optional<ULONGLONG> written = LastWrite(scratch_->NotePath());
     Start();
     // The note first says it did not read the file; what it says is the unread-note tests' matter.
-    HWND box = WaitForNoteBox(note_, window_);
-    ASSERT_NE(box, nullptr) << "no word that the note file was not read";
-    Answer(box, IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) && FocusOf(window_) == text_; }));
+    ASSERT_NE(WaitForNotice(note_), nullptr) << "no word that the note file was not read";
+    EXPECT_EQ(FocusOf(window_), text_);
     EXPECT_EQ(WindowText(text_), "") << "a note over the limit was read";
     // The box takes no more than the next start reads: half the limit in characters, for an
     // ANSI box counts bytes and Wine's counts characters of up to two GBK bytes.

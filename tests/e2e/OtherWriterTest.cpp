@@ -37,13 +37,13 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
         ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(kOld + typed); }))
             << "the autosave did not come";
     }
-    EXPECT_EQ(FindBoxes(note_).count, 0);
+    EXPECT_EQ(WaitForNotice(note_, 0), nullptr);
     EXPECT_EQ(test::NamesIn(Widened(scratch_->Root())), (std::vector<std::wstring>{L"Note", L"Note\u5185\u5bb9.txt"}));
     ASSERT_TRUE(WriteBytes(path, kOther));
     TypeAscii("c");
-    HWND box = WaitForNoteBox(note_, window_);
+    HWND box = WaitForNotice(note_);
     ASSERT_NE(box, nullptr) << "the other program's text was moved without a word";
-    const std::wstring texts = DialogTexts(box);
+    const std::wstring texts = NoticeText(box);
     const std::wstring setAside = SetAsideIn(texts);
     ASSERT_FALSE(setAside.empty()) << Narrowed(texts);
     EXPECT_NE(texts.find(L"便签里的文字已保存到：\n" + Widened(path)), std::wstring::npos) << Narrowed(texts);
@@ -55,9 +55,11 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     EXPECT_EQ(ReadBytes(path), std::optional<std::string>(kOld + "abc"));
     const std::vector<std::wstring> names = test::NamesIn(Widened(scratch_->Root()));
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Note", setAside.substr(folder.size()), L"Note\u5185\u5bb9.txt"}));
-    Answer(box, IDOK);
+    EXPECT_EQ(FocusOf(window_), text_) << "the notice took the keyboard";
+    const POINT mark = NoticeCloseMark(box);
+    ClickAt(mark.x, mark.y);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-    EXPECT_EQ(WaitForNoteBox(note_, window_, 1000), nullptr) << "told twice";
+    EXPECT_EQ(WaitForNotice(note_, 1000), nullptr) << "told twice";
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
     EXPECT_EQ(ReadBytes(path), std::optional<std::string>(kOld + "abc"));
@@ -141,14 +143,15 @@ TEST_F(OtherWriter, TwoCopiesFromTwoWinePrefixesKeepEachOthersText) {
     EXPECT_EQ(test::GetFile(firstTextHere), std::optional<std::string>(kOld + "A"));
     // The first copy's next save keeps the second's text in turn.
     PostMessageA(text_, WM_CHAR, 'a', 1);
-    HWND box = WaitForNoteBox(note_, window_);
+    HWND box = WaitForNotice(note_);
     ASSERT_NE(box, nullptr) << "the first copy moved the second's text without a word";
-    const std::wstring secondText = SetAsideIn(DialogTexts(box));
+    const std::wstring secondText = SetAsideIn(NoticeText(box));
     ASSERT_FALSE(secondText.empty());
     EXPECT_NE(secondText, firstTextHere);
     EXPECT_EQ(test::GetFile(secondText), std::optional<std::string>(kOld + "B"));
     EXPECT_EQ(ReadBytes(path), std::optional<std::string>(kOld + "Aa"));
-    Answer(box, IDOK);
+    const POINT mark = NoticeCloseMark(box);
+    ClickAt(mark.x, mark.y);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     PostMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));

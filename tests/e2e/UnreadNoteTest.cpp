@@ -1,6 +1,7 @@
 // A note file that is there but could not be read when the note opened: the note says so once,
-// with the reason and the path, takes no typing for that run, keeps its designed look, closes
-// without a word and leaves the file as it was, even once the cause has gone.
+// with the reason and the path, in a notice that leaves the keyboard where it is; takes no typing
+// for that run, keeps its designed look, closes without a word and leaves the file as it was, even
+// once the cause has gone. A file another program held at the start is read once it lets go.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,7 +48,6 @@ class UnreadNote : public RunningNote {};
 
 TEST_F(UnreadNote, SaysSoOnceTakesNoTypingAndLeavesTheFileAlone) {
     const std::string head = "the head of a note one byte too large\r\n";
-    std::unique_ptr<HeldFile> held;
     struct Case {
         const char* name;
         std::wstring reason;
@@ -55,13 +55,6 @@ TEST_F(UnreadNote, SaysSoOnceTakesNoTypingAndLeavesTheFileAlone) {
         std::function<bool()> leftAlone;  // the file as it was made, after the note has closed
     };
     const Case cases[] = {
-        {"held by another program at the start, released while the note is open", L"文件正被另一个程序使用。",
-         [&] {
-             if (!WriteBytes(scratch_->NotePath(), kOld)) return false;
-             held = std::make_unique<HeldFile>(scratch_->NotePath());
-             return held->Held();
-         },
-         [&] { return ReadBytes(scratch_->NotePath()) == std::optional<std::string>(kOld); }},
         {"over 64 MiB", L"文件大于 64 MiB。",
          [&] { return WriteSparse(scratch_->NotePath(), head, kLargestNote + 1); },
          [&] {
@@ -78,24 +71,23 @@ TEST_F(UnreadNote, SaysSoOnceTakesNoTypingAndLeavesTheFileAlone) {
         ASSERT_TRUE(note_.Start(scratch_->Exe())) << c.name;
         window_ = note_.WaitForWindow();
         ASSERT_NE(window_, nullptr) << c.name;
-        HWND box = WaitForNoteBox(note_, window_);
+        HWND box = WaitForNotice(note_);
         ASSERT_NE(box, nullptr) << c.name << ": the note did not say it could not read its file";
-        const std::wstring texts = DialogTexts(box);
+        const std::wstring texts = NoticeText(box);
         EXPECT_NE(texts.find(L"便签文件没有读出来。这次不会改动它，便签里也不能输入。"), std::wstring::npos)
             << c.name << ": " << Narrowed(texts);
         EXPECT_NE(texts.find(L"原因：" + c.reason), std::wstring::npos) << c.name << ": " << Narrowed(texts);
         EXPECT_NE(texts.find(L"文件：" + Widened(scratch_->NotePath())), std::wstring::npos) << c.name;
-        EXPECT_NE(GetDlgItem(box, IDOK), nullptr) << c.name;
-        Answer(box, IDOK);
+        EXPECT_NE(texts.find(L"等原因消除后，关闭便签再打开。"), std::wstring::npos) << c.name;
         text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; })) << c.name;
-        EXPECT_EQ(WaitForNoteBox(note_, window_, 1000), nullptr) << c.name << ": told twice";
-        if (held) held.reset();
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; })) << c.name << ": the notice took the focus";
+        EXPECT_EQ(FindBoxes(note_).count, 0) << c.name;
         // Typing and pasting go nowhere; the box keeps the design's colours all the same.
         TypeAscii("typed");
         Chord({VK_CONTROL}, 'V');
         EXPECT_EQ(WindowText(text_), "") << c.name;
         EXPECT_EQ(ClientPixel(window_, 150, 150), kTextBoxYellow) << c.name;
+        // Gone with the note, which closes without asking.
         PressKey(VK_ESCAPE);
         EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << c.name << ": the close asked something";
         EXPECT_TRUE(c.leftAlone()) << c.name;
@@ -103,6 +95,36 @@ TEST_F(UnreadNote, SaysSoOnceTakesNoTypingAndLeavesTheFileAlone) {
             << c.name;
         note_.Kill();
     }
+}
+
+// A backup or a scanner holding the file as the note opens: the note starts empty and takes no
+// typing, says it will read the file once the holder lets go, and does, without being reopened.
+TEST_F(UnreadNote, AFileHeldAtTheStartIsReadOnceTheHolderLetsGo) {
+    ASSERT_TRUE(WriteBytes(scratch_->NotePath(), kOld));
+    auto held = std::make_unique<HeldFile>(scratch_->NotePath());
+    ASSERT_TRUE(held->Held());
+    ASSERT_TRUE(note_.Start(scratch_->Exe()));
+    window_ = note_.WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    HWND box = WaitForNotice(note_);
+    ASSERT_NE(box, nullptr) << "the note did not say it could not read its file";
+    const std::wstring texts = NoticeText(box);
+    EXPECT_NE(texts.find(L"原因：文件正被另一个程序使用。"), std::wstring::npos) << Narrowed(texts);
+    EXPECT_NE(texts.find(L"那个程序放开它以后，便签会自己读出它，然后就能输入了。"), std::wstring::npos) << Narrowed(texts);
+    text_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == text_; }));
+    TypeAscii("lost");
+    EXPECT_EQ(WindowText(text_), "");
+    held.reset();
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == kOld; }, 10000)) << "not read after the holder let go";
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the notice stayed once it was no longer true";
+    // From here on it is a note read at the start: it takes typing and saves it.
+    CaretToEnd(text_);
+    TypeAscii("x");
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == std::string(kOld) + "x"; }));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadBytes(scratch_->NotePath()), std::optional<std::string>(std::string(kOld) + "x"));
 }
 
 }  // namespace

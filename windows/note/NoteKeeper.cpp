@@ -26,18 +26,19 @@ int Ask(HWND window, const Notice& notice, UINT type) {
     return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
 }
 
-bool HandlersSuppressed() { return Application::Current().HandlersSuppressed(); }
+bool HandlersSuppressed() { return Application::Exists() && Application::Current().HandlersSuppressed(); }
 }  // namespace
 
-std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path) {
-    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path)));
+std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path, FileOperations& files) {
+    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path), files));
     if (!keeper->CreateBoundWindow(0, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) return nullptr;
     keeper->worker_.SetNotify(keeper->hwnd_);
     return keeper;
 }
 
-NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path)
-    : note_(note), box_(box), path_(std::move(path)), worker_(nullptr, kSaveDone), notices_(note) {}
+NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path, FileOperations& files)
+    : note_(note), box_(box), path_(std::move(path)), files_(files), worker_(nullptr, kSaveDone, files),
+      notices_(note) {}
 
 NoteKeeper::~NoteKeeper() {
     worker_.Finish();
@@ -63,8 +64,8 @@ void NoteKeeper::OnTimer(UINT_PTR timer) {
 }
 
 void NoteKeeper::Load() {
-    RecoverMissingFile(path_);  // a save cut short before a new note got its name
-    FileContent content = ReadFileContent(path_);
+    RecoverMissingFile(path_, files_);  // a save cut short before a new note got its name
+    FileContent content = ReadFileContent(path_, files_);
     seen_ = content.Stamp;
     Show(content.Status, BytesToText(content.Buffer.Data.get(), content.Buffer.Size));
 }
@@ -75,7 +76,7 @@ void NoteKeeper::Show(ReadStatus status, const std::string& text) {
     missingAtLoad_ = status == ReadStatus::Missing;
     heldAtLoad_ = status == ReadStatus::InUse;
     // A read-only note is a deliberate freeze, kept without a word.
-    frozen_ = status != ReadStatus::Missing && (status != ReadStatus::Read || IsReadOnlyFile(path_));
+    frozen_ = status != ReadStatus::Missing && (status != ReadStatus::Read || IsReadOnlyFile(path_, files_));
     box_.SetReadOnly(frozen_);
     if (status == ReadStatus::Read || status == ReadStatus::Missing) {
         notices_.Close(NoticeKind::Unread);
@@ -90,7 +91,7 @@ void NoteKeeper::Show(ReadStatus status, const std::string& text) {
 // A note another program held at the start, read once it lets go (without waiting for it here).
 void NoteKeeper::ReadAgain() {
     if (!heldAtLoad_ || HandlersSuppressed()) return;
-    FileContent content = ReadFileContentNow(path_);
+    FileContent content = ReadFileContentNow(path_, files_);
     if (content.Status == ReadStatus::InUse) {
         SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
         return;
@@ -197,7 +198,7 @@ std::optional<SaveResult> NoteKeeper::SaveNow(Purpose purpose) {
     if (!progress_.Unsaved()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
         if (purpose == Purpose::Close && missingAtLoad_) {
-            CreateMissingFile(path_);  // a file made meanwhile is left alone
+            CreateMissingFile(path_, files_);  // a file made meanwhile is left alone
             missingAtLoad_ = false;
         }
         return std::nullopt;

@@ -27,9 +27,10 @@ class NoteKeeper : public BoundWindow<NoteKeeper> {
 public:
     static constexpr char kClassName[] = "NoteKeeper";
 
-    // The keeper of the note window `note`, whose text box is `box`, and of the note file at `path`;
-    // null when its message window cannot be made.
-    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path);
+    // The keeper of the note window `note`, whose text box is `box`, and of the note file at `path`,
+    // reached through `files`; null when its message window cannot be made.
+    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path,
+                                              FileOperations& files = SystemFileOperations());
     // Waits for a save under way.
     ~NoteKeeper();
     NoteKeeper(const NoteKeeper&) = delete;
@@ -47,7 +48,7 @@ private:
     friend class BoundWindow<NoteKeeper>;
     enum class Purpose { Typing, Close, SessionEnd };
 
-    NoteKeeper(HWND note, EditBox& box, std::wstring path);
+    NoteKeeper(HWND note, EditBox& box, std::wstring path, FileOperations& files);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR timer);
     void OnSaveDone();
@@ -71,6 +72,7 @@ private:
     HWND note_;
     EditBox& box_;
     const std::wstring path_;  // the note file, found once
+    FileOperations& files_;
     SaveWorker worker_;
     SaveProgress progress_;
     NoteNotices notices_;

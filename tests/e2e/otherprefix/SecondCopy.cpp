@@ -1,6 +1,6 @@
 // The note's second copy, run by a test in a Wine prefix of its own (a wineserver the test's own
-// driver cannot reach): starts the note there, types once the test says so, and reports the box
-// its save shows. Files in a handshake folder carry each step.
+// driver cannot reach): starts the note there, types once the test says so, and reports the
+// notice its save shows. Files in a handshake folder carry each step.
 // Usage: second_copy.exe <note.exe> <handshake folder> <text to type>
 #include <windows.h>
 
@@ -42,13 +42,18 @@ int main(int argc, char** argv) {
     const LRESULT end = SendMessageA(up.text, WM_GETTEXTLENGTH, 0, 0);
     SendMessageA(up.text, EM_SETSEL, static_cast<WPARAM>(end), end);
     for (char c : text) PostMessageA(up.text, WM_CHAR, static_cast<unsigned char>(c), 1);
-    HWND box = WaitForMessageBox(note, 20000);
-    const std::wstring texts = box ? DialogTexts(box) : L"";
-    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    HWND box = WaitForNotice(note, 20000);
+    const std::wstring texts = box ? NoticeText(box) : L"";
+    // Read and closed by its "×" (a click posted: the prefixes do not share the mouse).
+    if (box) {
+        POINT mark = NoticeCloseMark(box);
+        ScreenToClient(box, &mark);
+        PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(mark.x, mark.y));
+    }
     WaitUntil([&] { return !box || !IsWindow(box); });
     PostMessageA(up.window, WM_CLOSE, 0, 0);
     const bool ended = note.WaitExit(20000) == std::optional<DWORD>(0);
-    // The box's texts as UTF-16, then whether the copy ended as it should.
+    // The notice's text as UTF-16, then whether the copy ended as it should.
     Report(folder, "box", std::string(reinterpret_cast<const char*>(texts.data()), texts.size() * sizeof(wchar_t)));
     Report(folder, "done", ended ? "ended" : "still running");
     return 0;
