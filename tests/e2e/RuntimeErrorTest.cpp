@@ -27,6 +27,8 @@ TEST(RuntimeError, ShowsTheBoxAndEndsWithMinusOneWithoutDestroying) {
         {"an event from an unknown window", "unknown-window", "运行时出错!\r\n\r\n错误信息：未找到引发事件的窗口\r\n"},
         {"an event from an unknown control", "unknown-source",
          "运行时出错!\r\n\r\n错误信息：未找到引发事件的窗口组件\r\n"},
+        {"memory running out on another thread", "worker-out-of-memory",
+         "运行时出错!\r\n\r\n错误信息：分配 1234 字节内存失败!\r\n"},
     };
     for (const Case& c : cases) {
         Scratch scratch("Fixture", BuiltFixtureExe());
@@ -34,6 +36,10 @@ TEST(RuntimeError, ShowsTheBoxAndEndsWithMinusOneWithoutDestroying) {
         ASSERT_TRUE(app.Start(scratch.Exe(), c.arguments)) << c.why;
         HWND box = app.WaitForWindow("#32770");
         ASSERT_NE(box, nullptr) << c.why;
+        // Reported on the thread that runs the windows, whichever thread met the error.
+        HWND window = app.WaitForWindow("NoteFormWindow");
+        ASSERT_NE(window, nullptr) << c.why;
+        EXPECT_EQ(GetWindowThreadProcessId(box, nullptr), GetWindowThreadProcessId(window, nullptr)) << c.why;
         EXPECT_EQ(WindowText(box), "错误") << c.why;
         EXPECT_EQ(BoxText(box), c.text) << c.why;
         EXPECT_NE(GetDlgItem(box, IDOK), nullptr) << "one OK button";
