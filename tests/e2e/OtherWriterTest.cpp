@@ -66,6 +66,36 @@ TEST_F(OtherWriter, BetweenTwoSavesItsTextIsMovedAsideAndNamedOnce) {
     EXPECT_EQ(test::GetFile(setAside), std::optional<std::string>(kOther));
 }
 
+// Two writers taking turns (another copy or program rewriting the note between this copy's saves)
+// are told once a run, not at every save: the second set-aside shows no notice.
+TEST_F(OtherWriter, AnotherWriterIsToldOnceARun) {
+    const std::string path = scratch_->NotePath();
+    ASSERT_NO_FATAL_FAILURE(Start(kOld));
+    CaretToEnd(text_);
+    ASSERT_TRUE(WriteBytes(path, kOther));
+    TypeAscii("a");
+    HWND box = WaitForNotice(note_);
+    ASSERT_NE(box, nullptr) << "the first set-aside was not told";
+    const POINT mark = NoticeCloseMark(box);
+    ClickAt(mark.x, mark.y);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    ASSERT_TRUE(WriteBytes(path, std::string(kOther) + "again"));
+    TypeAscii("b");
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(kOld + "ab"); }, 10000));
+    // One more save after it: the report of the one before has been taken in by then.
+    TypeAscii("c");
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(kOld + "abc"); }, 10000));
+    EXPECT_EQ(WaitForNotice(note_, 0), nullptr) << "told again at the second set-aside";
+    // Nothing of either version is lost: each is in a conflict copy beside the note.
+    std::string copies;
+    for (const std::wstring& name : test::NamesIn(Widened(scratch_->Root())))
+        if (name.find(L"冲突") != std::wstring::npos) copies += test::GetFile(Widened(scratch_->Root()) + L"\\" + name).value_or("") + "|";
+    EXPECT_NE(copies.find(std::string(kOther) + "|"), std::string::npos) << copies;
+    EXPECT_NE(copies.find(std::string(kOther) + "again|"), std::string::npos) << copies;
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "the close asked something";
+}
+
 // A program beside this test program.
 std::string Beside(const char* name) {
     char self[MAX_PATH] = "";

@@ -181,9 +181,14 @@ void NoteKeeper::TellFailure(SaveResult result) {
 
 void NoteKeeper::TellSetAside(const std::wstring& setAside, Purpose purpose) {
     if (purpose == Purpose::SessionEnd || sessionEnded_) return;
+    // Another writer is told once a run, not at every save of two copies typing in turn; while
+    // the notice is up it names the newest place.
+    const bool showing = notices_.Showing(NoticeKind::SetAside);
+    if (toldSetAside_ && !showing) return;
     setAside_ = setAside;
     // At a close the note is going: told in a box the user sees before it goes.
-    if (purpose == Purpose::Close) return;
+    if (purpose == Purpose::Close && !showing) return;
+    toldSetAside_ = true;
     notices_.Show(NoticeKind::SetAside, SetAsideNotice(setAside, path_));
     ArrangeNotices();
 }

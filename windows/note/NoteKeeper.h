@@ -93,8 +93,10 @@ private:
     bool sessionEnded_ = false;
     // A failed save was told; the next is told only after a save has succeeded again.
     bool warned_ = false;
-    // Where another writer's text went last, while the user may not have read it.
+    // Where another writer's text went last, while the user may not have read it; whether the
+    // user was told of another writer this run.
     std::wstring setAside_;
+    bool toldSetAside_ = false;
     // The first change since the last save attempt, which bounds the autosave's wait.
     bool changeSince_ = false;
     DWORD firstChange_ = 0;
