@@ -257,12 +257,15 @@ TEST_F(NoteFile, TheEndOfTheSessionSavesOnlyAChangedNoteAndNeverAsksAnything) {
         bool type;
         bool held;  // held open elsewhere at the end: the save fails
         std::optional<std::string> onDisk;
+        bool otherWrote = false;  // another program rewrote the file: its text is set aside, untold
     };
     const Case cases[] = {
         {"changed: saved", true, true, false, std::string(kOld) + "session note"},
         {"changed, the save fails: no box", true, true, true, std::string(kOld)},
         {"untouched: not written", true, false, false, std::string(kOld)},
         {"untouched without a file: no file made", false, false, false, std::nullopt},
+        {"changed after another program wrote: saved, the other text set aside without a word", true, true, false,
+         std::string(kOld) + "session note", true},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
@@ -274,12 +277,21 @@ TEST_F(NoteFile, TheEndOfTheSessionSavesOnlyAChangedNoteAndNeverAsksAnything) {
         if (c.type) {
             CaretToEnd(text_);
             TypeAscii("session note");
+            ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == std::string(kOld) + "session note"; })) << c.name;
         }
+        if (c.otherWrote) PutNote("written by another program");
         DWORD_PTR answer = 0;
         ASSERT_TRUE(SendMessageTimeoutA(window_, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << c.name;
         EXPECT_EQ(answer, TRUE) << c.name;
         EXPECT_TRUE(SendMessageTimeoutA(window_, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << c.name;
         EXPECT_EQ(WaitForMessageBox(note_, 500), nullptr) << c.name;
+        EXPECT_EQ(WaitForNotice(note_, 0), nullptr) << c.name << ": told after the end of the session";
+        if (c.otherWrote) {
+            bool setAside = false;
+            for (const std::string& name : Names(scratch_->Root()))
+                setAside = setAside || ReadBytes(scratch_->Root() + "\\" + name) == std::optional<std::string>("written by another program");
+            EXPECT_TRUE(setAside) << c.name << ": the other program's text is gone";
+        }
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
         // On disk while the program still runs: the system may end it now without destroying the window.
         EXPECT_TRUE(note_.Running()) << c.name;
