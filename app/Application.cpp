@@ -31,6 +31,10 @@ Application::Application(std::vector<WindowDescription> descriptions) : windowTh
     g_application = this;
 }
 
+Application::Application(const Describe& describe) : Application(std::vector<WindowDescription>()) {
+    for (WindowDescription& d : describe(*this)) table_.push_back(Record{std::move(d)});
+}
+
 Application::~Application() {
     suppress_ = kSuppressForever;  // windows still up are torn down without running their handlers
     for (Record& record : table_) {
@@ -172,7 +176,7 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
     record->disabledByModal.clear();
 
     for (Event event : {Event::Created, Event::Moved, Event::Resized}) {
-        RaiseEvent(hwnd, hwnd, event);
+        record->live->Raise(event);
         if (!IsWindow(hwnd)) return true;
     }
     bool visible = record->design.Settings.Visible;
@@ -277,7 +281,8 @@ bool Application::AnswersThroughItsPopup(const Record& record) {
 
 // Raises Closing; false when its handler keeps the window (the user went back to it).
 bool Application::ConfirmClose(HWND window) {
-    std::optional<bool> go = RaiseEvent(window, window, Event::Closing);
+    Record* record = Find(window);
+    std::optional<bool> go = record && record->live ? record->live->Raise(Event::Closing) : std::nullopt;
     return !go.has_value() || *go;
 }
 
@@ -291,7 +296,7 @@ void Application::OnCloseRequest(HWND window) {
         return;
     }
     if (AnswersThroughItsPopup(*record)) return;
-    std::optional<bool> canClose = RaiseEvent(window, window, Event::CanClose);
+    std::optional<bool> canClose = record->live ? record->live->Raise(Event::CanClose) : std::nullopt;
     bool isStartWindow = record == &table_.front();
     if (canClose.has_value() && !*canClose && !isStartWindow) return;
     const bool go = ConfirmClose(window);
@@ -327,19 +332,22 @@ std::optional<bool> Application::RaiseEvent(HWND window, HWND source, Event even
         if (!control->RaisesEvents()) ReportRuntimeError("引发事件的窗口组件无效", 0);
         sourceName = record->live->NameOf(source);
     }
-    for (const EventBinding& binding : record->live->Description().Bindings) {
-        if (binding.On != event || binding.Source != *sourceName) continue;
-        currentSource_ = {window, source};
-        std::optional<bool> answer;
-        if (binding.Query) answer = binding.Query();
-        else if (binding.Handler) binding.Handler();
-        currentSource_ = {};
-        return answer;
-    }
+    for (const EventBinding& binding : record->live->Description().Bindings)
+        if (binding.On == event && binding.Source == *sourceName) return Dispatch(window, source, event, &binding);
     return std::nullopt;
 }
 
-Control& Application::FindLoadedControl(const std::string& window, const std::string& control) {
+std::optional<bool> Application::Dispatch(HWND window, HWND source, Event, const EventBinding* binding) {
+    if (suppress_ > 0 || !binding) return std::nullopt;
+    currentSource_ = {window, source};
+    std::optional<bool> answer;
+    if (binding->Query) answer = binding->Query();
+    else if (binding->Handler) binding->Handler();
+    currentSource_ = {};
+    return answer;
+}
+
+Control& Application::LoadedControl(const std::string& window, const std::string& control) {
     Record* record = Find(window);
     if (!record) ReportRuntimeError("未载入欲访问窗口组件所在的窗口", 0);
     if (!record->live) ReportRuntimeError("指定窗口尚未载入", 0);

@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "app/ProgramPath.h"
+#include "windows/ProgramServices.h"
 #include "windows/Window.h"
 #include "windows/WindowDescription.h"
 
 namespace note {
 
-class Application final : public WindowHost {
+class Application final : public WindowHost, public ProgramServices {
 public:
     // The descriptions in table order; the first is the start window.
     explicit Application(std::vector<WindowDescription> descriptions);
+    // The same, made by `describe` from the services the application gives their handlers.
+    using Describe = std::function<std::vector<WindowDescription>(ProgramServices&)>;
+    explicit Application(const Describe& describe);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -36,32 +40,28 @@ public:
     // The one loop routine: the main loop (until the quit message) or a modal run.
     int RunMessageLoop(bool modal);
 
-    bool LoadWindow(const std::string& name, HWND parent = nullptr, bool modal = false);
-    void RequestDestroy(const std::string& name);
+    // ProgramServices
+    bool LoadWindow(const std::string& name, HWND parent = nullptr, bool modal = false) override;
+    void RequestDestroy(const std::string& name) override;
+    HWND WindowHandle(const std::string& name) const override;
+    Control& LoadedControl(const std::string& window, const std::string& control) override;
+    // True while no event is dispatched: during a window's creation, after the end or a runtime
+    // error report has begun. Work not started by an event (a timer) checks it too.
+    bool HandlersHeldBack() const override { return suppress_ > 0; }
+    const std::wstring& ProgramDirectoryW() const override { return pathW_.Directory; }
     // From any thread; from another than the window's, the report is made on the window's thread.
-    [[noreturn]] void ReportRuntimeError(const char* message, int code);
+    [[noreturn]] void ReportRuntimeError(const char* message, int code) override;
     // The report another thread asked for (the hidden owner's message).
     [[noreturn]] void ReportPostedError();
 
-    // A control of a loaded window, for reading and writing its settings; a missing one is fatal.
-    template <typename T>
-    T& ControlOf(const std::string& window, const std::string& control) {
-        T* typed = dynamic_cast<T*>(&FindLoadedControl(window, control));
-        if (!typed) ReportRuntimeError("指定窗口或窗口组件不存在或尚未载入", 0);
-        return *typed;
-    }
+    // An event raised by a window of the table or one of its controls, found by their handles
+    // (for callers outside the windows, which raise their events through their own bindings).
+    std::optional<bool> RaiseEvent(HWND window, HWND source, Event event);
 
     const std::string& ProgramDirectory() const { return path_.Directory; }
     // Split off with the directory at start-up; nothing in this program reads it.
     const std::string& ProgramFileName() const { return path_.FileName; }
-    // The program directory in UTF-16, for every file call on it and the note beside it.
-    const std::wstring& ProgramDirectoryW() const { return pathW_.Directory; }
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
-    // The live window of a loaded window, or null.
-    HWND WindowHandle(const std::string& name) const;
-    // True while no event is dispatched: during a window's creation, after the end or a runtime
-    // error report has begun. Work not started by an event (a timer) checks it too.
-    bool HandlersSuppressed() const { return suppress_ > 0; }
     // Run once at the orderly end (not after a runtime error); this program has nothing to do then and registers none.
     void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
     // Asked once, after the program path is known and before any window is loaded: false ends
@@ -69,7 +69,7 @@ public:
     void SetStartGate(std::function<bool()> gate) { startGate_ = std::move(gate); }
 
     // WindowHost
-    std::optional<bool> RaiseEvent(HWND window, HWND source, Event event) override;
+    std::optional<bool> Dispatch(HWND window, HWND source, Event event, const EventBinding* binding) override;
     void OnCloseRequest(HWND window) override;
     void OnDestroyRequest(HWND window) override;
     void OnDestroyed(HWND window) override;
@@ -86,7 +86,6 @@ private:
 
     Record* Find(const std::string& name);
     Record* Find(HWND window);
-    Control& FindLoadedControl(const std::string& window, const std::string& control);
     bool AnyAlive() const;
     Record* ModalOver(HWND window);
     bool AnswersThroughItsPopup(const Record& record);

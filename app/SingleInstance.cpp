@@ -4,23 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Application.h"
-#include "app/BringForward.h"
-#include "app/storage/InstanceKey.h"
-#include "windows/Window.h"
-#include "windows/note/NoteHandlers.h"
-#include "windows/note/NoteWindow.h"
-
 namespace note {
 
 namespace {
-std::wstring Widened(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
 
 constexpr UINT kComeForward = WM_APP + 1;  // sent by a later start to the guard window
 constexpr LRESULT kCameForward = 1;         // the guard's answer when its note came forward
@@ -108,12 +94,6 @@ void SingleInstance::Guard(const std::string& title, std::function<bool()> comeF
 LRESULT SingleInstance::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kComeForward) return comeForward_ && comeForward_() ? kCameForward : 0;
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
-}
-
-bool ClaimNote(SingleInstance& instance) {
-    const std::string windowClass = Window::kClassName;
-    const std::wstring key = InstanceKey(CanonicalPath(NoteFilePathW()), Widened(windowClass));
-    return instance.Claim(key, [] { return BringForward(Application::Current().WindowHandle(kNoteWindow)); });
 }
 
 }  // namespace note

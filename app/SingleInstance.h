@@ -40,8 +40,4 @@ private:
     std::function<bool()> comeForward_;
 };
 
-// The start gate of the program: true when this is the note's only copy; otherwise the running
-// copy has been asked to bring its note forward.
-bool ClaimNote(SingleInstance& instance);
-
 }  // namespace note

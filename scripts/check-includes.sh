@@ -4,7 +4,7 @@
 #   app/storage/  the note's storage: plain functions of paths and bytes, over win/ only
 #   controls/     the controls, over win/
 #   windows/      the window model and the two windows, over controls/ and the storage; their
-#                 handlers reach the application through app/Application.h and nothing else of app/
+#                 handlers reach the program through windows/ProgramServices.h, which app/ implements
 #   app/          the application: start-up, the loop, window lifetime, the single-instance guard
 # Usage: check-includes.sh [SOURCE_ROOT]
 set -euo pipefail
@@ -30,7 +30,6 @@ may_include() {
     [ "$to" = "$from" ] && return 0
     case $from:$to in
     storage:win | controls:win | windows:win | windows:controls | windows:storage) return 0 ;;
-    windows:app) [ "$included" = app/Application.h ] ;;
     app:*) return 0 ;;
     *) return 1 ;;
     esac

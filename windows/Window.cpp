@@ -109,9 +109,11 @@ bool Window::CreateControls() {
         place.styles = (row.TabStop ? WS_TABSTOP : 0) | (row.Enabled ? 0 : WS_DISABLED);
         std::unique_ptr<Control> control = CreateControl(row.Settings, place);
         if (!control) return false;
-        HWND child = control->Handle();
-        control->SetEventSink([this, child](Event e) { host_.RaiseEvent(hwnd_, child, e); });
-        controls_[i] = Entry{&row, std::move(control)};
+        controls_[i] = Entry{&row, std::move(control), BindingsOf(row.Name)};
+        // The control's events go straight to their handlers: nothing is looked up by name then.
+        Entry& entry = controls_[i];
+        HWND child = entry.control->Handle();
+        entry.control->SetEventSink([this, child, &entry](Event e) { Dispatch(child, entry.bindings, e); });
     }
     // A control inside a group box keeps its left and top, now relative to the box.
     for (Entry& entry : controls_) {
@@ -134,6 +136,19 @@ bool Window::CreateControls() {
         if (entry.description->Visible) ShowWindow(entry.control->Handle(), SW_SHOWNA);
     }
     return true;
+}
+
+std::vector<const EventBinding*> Window::BindingsOf(const std::string& name) const {
+    std::vector<const EventBinding*> bindings;
+    for (const EventBinding& binding : description_.Bindings)
+        if (binding.Source == name) bindings.push_back(&binding);
+    return bindings;
+}
+
+std::optional<bool> Window::Dispatch(HWND source, const std::vector<const EventBinding*>& bindings, Event event) {
+    for (const EventBinding* binding : bindings)
+        if (binding->On == event) return host_.Dispatch(hwnd_, source, event, binding);
+    return host_.Dispatch(hwnd_, source, event, nullptr);
 }
 
 Control* Window::FindControl(const std::string& name) const {
@@ -331,7 +346,7 @@ void Window::OnSetFocus() {
 
 LRESULT Window::OnQueryEndSession(WPARAM wParam, LPARAM lParam) {
     LRESULT answer = DefWindowProcA(hwnd_, WM_QUERYENDSESSION, wParam, lParam);
-    std::optional<bool> canClose = host_.RaiseEvent(hwnd_, hwnd_, Event::CanClose);
+    std::optional<bool> canClose = Raise(Event::CanClose);
     return canClose.has_value() && !*canClose ? FALSE : answer;
 }
 

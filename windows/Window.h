@@ -18,8 +18,10 @@ namespace note {
 // What a window asks of the program that loaded it.
 class WindowHost {
 public:
-    // Dispatches an event raised by the window or one of its controls; the answer of a query, if any.
-    virtual std::optional<bool> RaiseEvent(HWND window, HWND source, Event event) = 0;
+    // An event raised by the window or one of its controls, with the binding its description gives
+    // it (found once, when the window was made), or null when none binds it: runs the handler
+    // unless handlers are held back; the answer of a query, if any.
+    virtual std::optional<bool> Dispatch(HWND window, HWND source, Event event, const EventBinding* binding) = 0;
     virtual void OnCloseRequest(HWND window) = 0;
     virtual void OnDestroyRequest(HWND window) = 0;
     // The window is gone; its object may be freed once the current message has returned.
@@ -56,6 +58,8 @@ public:
     Control* FindControl(HWND hwnd) const;
     const std::string* NameOf(HWND control) const;
 
+    // Raises one of the window's own events to the handler bound to it.
+    std::optional<bool> Raise(Event event) { return Dispatch(hwnd_, ownBindings_, event); }
     // Shows the window in its designed start state.
     void Show();
     // Tells each control, last to first, that the window has loaded.
@@ -70,11 +74,13 @@ private:
     struct Entry {
         const ControlDescription* description;
         std::unique_ptr<Control> control;
+        std::vector<const EventBinding*> bindings;  // the description's bindings of this control
     };
 
     friend class BoundWindow<Window>;
 
-    Window(const WindowDescription& description, WindowHost& host) : description_(description), host_(host) {}
+    Window(const WindowDescription& description, WindowHost& host)
+        : description_(description), host_(host), ownBindings_(BindingsOf(description_.Name)) {}
     static ClassLook Look();
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateControls();
@@ -86,7 +92,9 @@ private:
     bool OnLeftButtonDown(const MSG& msg);
     void MoveFocus(bool forward);
     Control* FocusedControl() const;
-    void Raise(Event event) { host_.RaiseEvent(hwnd_, hwnd_, event); }
+    // The description's bindings whose source is `name`, in description order.
+    std::vector<const EventBinding*> BindingsOf(const std::string& name) const;
+    std::optional<bool> Dispatch(HWND source, const std::vector<const EventBinding*>& bindings, Event event);
     void OnMoveOrSize(UINT msg);
     LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
@@ -97,6 +105,7 @@ private:
     RECT lastRect_{};       // where the window was when it last raised Moved or Resized
     HFONT font_ = nullptr;  // the window's own font (stock, not owned)
     std::vector<Entry> controls_;  // in description order
+    std::vector<const EventBinding*> ownBindings_;  // the bindings of the window's own events
 };
 
 }  // namespace note

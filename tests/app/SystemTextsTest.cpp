@@ -28,8 +28,8 @@ std::string CaptionOf(const WindowDescription& d, const std::string& name) {
 // The program's own texts are GBK bytes at run time, whatever the source encoding: read from the
 // program's descriptions and names, compared with the bytes written out here.
 TEST(SystemTexts, AreGbkBytes) {
-    const WindowDescription noteWindow = NoteWindowDescription();
-    const WindowDescription colorWindow = ColorWindowDescription();
+    const WindowDescription noteWindow = NoteWindowDescription(nullptr);
+    const WindowDescription colorWindow = ColorWindowDescription(nullptr);
     const struct {
         const char* what;
         std::string text;

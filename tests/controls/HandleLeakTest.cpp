@@ -267,14 +267,6 @@ TEST_F(HandleLeak, APickerDestroyedWithItsPaletteOpenLeavesNothingOnceThePalette
 }
 
 // A program window without the note file handlers, so the test reads and writes no note.
-WindowDescription WithoutFileHandlers(WindowDescription d) {
-    std::vector<EventBinding> kept;
-    for (EventBinding& b : d.Bindings)
-        if (b.On != Event::Created && b.On != Event::Destroying) kept.push_back(std::move(b));
-    d.Bindings = std::move(kept);
-    return d;
-}
-
 bool PumpUntil(const std::function<bool()>& condition) {
     for (int i = 0; i < 2000 && !condition(); ++i) {
         HostWindow::Pump();
@@ -287,7 +279,8 @@ TEST(HandleLeakWindows, TheNoteAndTheColorWindowLoadedUsedAndDestroyedLeaveNoObj
     const long baseline = HandleCount::Live();
     const SystemObjects rawBaseline = LiveSystemObjects();
     {
-        Application app({WithoutFileHandlers(NoteWindowDescription()), WithoutFileHandlers(ColorWindowDescription())});
+        // The windows without their handlers: the note file is not this test's matter.
+        Application app({NoteWindowDescription(nullptr), ColorWindowDescription(nullptr)});
         app.StartUp();
         ASSERT_TRUE(app.LoadWindow(kNoteWindow));
         ASSERT_TRUE(app.LoadWindow(kColorWindow));

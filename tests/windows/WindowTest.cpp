@@ -33,7 +33,7 @@ TEST(WindowStyle, FollowsTheFrameSettings) {
 // Records what a window raises and asks; closes as the program would.
 class RecordingHost : public WindowHost {
 public:
-    std::optional<bool> RaiseEvent(HWND, HWND, Event event) override {
+    std::optional<bool> Dispatch(HWND, HWND, Event event, const EventBinding*) override {
         events.push_back(event);
         return std::nullopt;
     }

@@ -1,11 +1,5 @@
 #include "windows/color/ColorWindow.h"
 
-#include "app/Application.h"
-#include "controls/ColorPicker.h"
-#include "controls/EditBox.h"
-#include "controls/Label.h"
-#include "windows/note/NoteWindow.h"
-
 namespace note {
 
 namespace {
@@ -47,13 +41,9 @@ GroupBoxSettings Group(const char* caption) {
     s.Caption = caption;
     return s;
 }
-
-COLORREF PickerColor(const char* picker) {
-    return Application::Current().ControlOf<ColorPicker>(kColorWindow, picker).Color();
-}
 }  // namespace
 
-WindowDescription ColorWindowDescription() {
+WindowDescription ColorWindowDescription(const std::shared_ptr<ColorHandlers>& handlers) {
     WindowDescription d;
     d.Name = kColorWindow;
     d.Settings = ColorSettings();
@@ -66,23 +56,35 @@ WindowDescription ColorWindowDescription() {
         {kTextColorGroup, "", 8, 104, 360, 112, true, false, true, Group("字体")},
         {kBackColorGroup, "", 8, 8, 360, 96, true, false, true, Group("背景")},
     };
+    if (!handlers) return d;
     d.Bindings = {
-        {kBackColorButton, Event::Click, ApplyBackColor},
-        {kTextColorButton, Event::Click, ApplyTextColor},
+        {kColorWindow, Event::Created, [handlers] { handlers->Created(); }},
+        {kColorWindow, Event::Destroying, [handlers] { handlers->Destroying(); }},
+        {kBackColorButton, Event::Click, [handlers] { handlers->ApplyBackColor(); }},
+        {kTextColorButton, Event::Click, [handlers] { handlers->ApplyTextColor(); }},
     };
     return d;
 }
 
-// The picker is read once per write, so each write takes the colour as it is at that moment.
-void ApplyBackColor() {
-    NoteText().SetBackColor(PickerColor(kBackColorPicker));
-    Application::Current().ControlOf<Label>(kNoteWindow, kNotePaper).SetBackColor(PickerColor(kBackColorPicker));
-    Application::Current().RequestDestroy(kColorWindow);
+void ColorHandlers::Created() {
+    backPicker_ = &program_.ControlOf<ColorPicker>(kColorWindow, kBackColorPicker);
+    textPicker_ = &program_.ControlOf<ColorPicker>(kColorWindow, kTextColorPicker);
 }
 
-void ApplyTextColor() {
-    NoteText().SetTextColor(PickerColor(kTextColorPicker));
-    Application::Current().RequestDestroy(kColorWindow);
+void ColorHandlers::Destroying() {
+    backPicker_ = nullptr;
+    textPicker_ = nullptr;
+}
+
+// The picker is read at each write, so the write takes the colour as it is at that moment.
+void ColorHandlers::ApplyBackColor() {
+    if (backPicker_) note_->SetPaper(backPicker_->Color());
+    program_.RequestDestroy(kColorWindow);
+}
+
+void ColorHandlers::ApplyTextColor() {
+    if (textPicker_) note_->SetInk(textPicker_->Color());
+    program_.RequestDestroy(kColorWindow);
 }
 
 }  // namespace note

@@ -1,23 +1,26 @@
 #include "windows/note/NoteHandlers.h"
 
-#include "app/Application.h"
+#include <utility>
+
 #include "app/storage/NotePath.h"
-#include "windows/color/ColorWindow.h"
+#include "windows/note/NoteControls.h"
+#include "windows/note/NoteFontHandler.h"
 #include "windows/note/NoteKeeper.h"
-#include "windows/note/NoteWindow.h"
 
 namespace note {
 
-std::string ProgramDirectory() { return Application::Current().ProgramDirectory(); }
+NoteHandlers::NoteHandlers(ProgramServices& program, std::string colorWindow)
+    : program_(program), colorWindow_(std::move(colorWindow)) {}
 
-std::wstring NoteFilePathW() { return NoteFilePathIn(Application::Current().ProgramDirectoryW()); }
-
-NoteHandlers::NoteHandlers() = default;
 NoteHandlers::~NoteHandlers() = default;
 
 void NoteHandlers::LoadNote() {
-    keeper_ = NoteKeeper::Create(Application::Current().WindowHandle(kNoteWindow), NoteText(), NoteFilePathW());
-    if (!keeper_) Application::Current().ReportRuntimeError("创建便签的保存窗口失败", 0);
+    text_ = &program_.ControlOf<EditBox>(kNoteWindow, kNoteText);
+    paper_ = &program_.ControlOf<Label>(kNoteWindow, kNotePaper);
+    fontDialog_ = &program_.ControlOf<CommonDlg>(kNoteWindow, kNoteFontDialog);
+    keeper_ = NoteKeeper::Create(program_.WindowHandle(kNoteWindow), *text_, NoteFilePathIn(program_.ProgramDirectoryW()),
+                                 program_);
+    if (!keeper_) program_.ReportRuntimeError("创建便签的保存窗口失败", 0);
     keeper_->Load();
 }
 
@@ -26,6 +29,9 @@ bool NoteHandlers::SaveNoteAtClose() { return !keeper_ || keeper_->ConfirmClose(
 void NoteHandlers::SaveNote() {
     if (keeper_) keeper_->SaveAtDestroy();
     keeper_.reset();  // its save finished, its notices gone with the window
+    text_ = nullptr;
+    paper_ = nullptr;
+    fontDialog_ = nullptr;
 }
 
 void NoteHandlers::SaveNoteAtSessionEnd() {
@@ -44,8 +50,26 @@ void NoteHandlers::NoteMoved() {
     if (keeper_) keeper_->Moved();
 }
 
-void CloseNote() { Application::Current().RequestDestroy(kNoteWindow); }
+void NoteHandlers::ChooseNoteFont() {
+    if (fontDialog_) note::ChooseNoteFont(*fontDialog_, *this);
+}
 
-void OpenColorWindow() { Application::Current().LoadWindow(kColorWindow, nullptr, true); }
+void NoteHandlers::OpenColorWindow() { program_.LoadWindow(colorWindow_, nullptr, true); }
+
+void NoteHandlers::CloseNote() { program_.RequestDestroy(kNoteWindow); }
+
+void NoteHandlers::SetPaper(COLORREF color) {
+    if (!text_ || !paper_) return;
+    text_->SetBackColor(color);
+    paper_->SetBackColor(color);
+}
+
+void NoteHandlers::SetInk(COLORREF color) {
+    if (text_) text_->SetTextColor(color);
+}
+
+void NoteHandlers::SetInkFont(const FontSpec& font) {
+    if (text_) text_->SetFont(font);
+}
 
 }  // namespace note

@@ -2,29 +2,31 @@
 // The note window's handlers, which its description binds. The note is read into the text box
 // when the note window is created and written whenever the user's changes are to be kept: after a
 // pause in the typing (and at least every ten seconds of it), at a close and at the end of the
-// session. A note nobody changed is never written.
+// session. A note nobody changed is never written. The controls they work on are found once, when
+// the window is created, and forgotten when it goes.
 #include <memory>
 #include <string>
+
+#include "controls/CommonDlg.h"
+#include "controls/EditBox.h"
+#include "controls/Label.h"
+#include "windows/ProgramServices.h"
+#include "windows/note/NoteInk.h"
 
 namespace note {
 
 class NoteKeeper;
 
-// A copy of the program directory found at start-up (never ending in a backslash).
-std::string ProgramDirectory();
-// The note file: the program directory with 内容.txt appended, no separator between them, in
-// UTF-16, which every file call on the note uses.
-std::wstring NoteFilePathW();
-
-// Reading and saving the note. The note's keeper (windows/note/NoteKeeper.h), which does the
-// work, is made when the note window is created and goes with it: one per note window.
-class NoteHandlers {
+class NoteHandlers final : public NoteInk {
 public:
-    NoteHandlers();
+    // `colorWindow` names the window "颜" opens.
+    NoteHandlers(ProgramServices& program, std::string colorWindow);
     ~NoteHandlers();
     NoteHandlers(const NoteHandlers&) = delete;
     NoteHandlers& operator=(const NoteHandlers&) = delete;
 
+    // The note's keeper (windows/note/NoteKeeper.h), which reads and saves the note, is made when
+    // the note window is created and goes with it.
     void LoadNote();             // Created: fill the text box from the note file
     bool SaveNoteAtClose();      // Closing (a close by the user): a failed save asks; false keeps the note
     void SaveNote();             // Destroying: a silent save, then the keeper goes
@@ -33,11 +35,23 @@ public:
     void NoteFocused();          // the text box got the focus
     void NoteMoved();            // the note window moved
 
+    void ChooseNoteFont();   // "字"
+    void OpenColorWindow();  // "颜"
+    void CloseNote();        // "×"
+
+    // NoteInk
+    void SetPaper(COLORREF color) override;
+    void SetInk(COLORREF color) override;
+    void SetInkFont(const FontSpec& font) override;
+
 private:
+    ProgramServices& program_;
+    const std::string colorWindow_;
+    // The loaded note window's controls, from its creation to its destruction.
+    EditBox* text_ = nullptr;
+    Label* paper_ = nullptr;
+    CommonDlg* fontDialog_ = nullptr;
     std::unique_ptr<NoteKeeper> keeper_;
 };
-
-void CloseNote();        // "×"
-void OpenColorWindow();  // "颜"
 
 }  // namespace note

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/Application.h"
 #include "app/storage/WholeFile.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
@@ -26,18 +25,19 @@ int Ask(HWND window, const Notice& notice, UINT type) {
     return MessageBoxW(window, notice.text.c_str(), notice.caption.c_str(), type);
 }
 
-bool HandlersSuppressed() { return Application::Exists() && Application::Current().HandlersSuppressed(); }
 }  // namespace
 
-std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path, FileOperations& files) {
-    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path), files));
+std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path,
+                                               const ProgramServices& program, FileOperations& files) {
+    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path), program, files));
     if (!keeper->CreateBoundWindow(0, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) return nullptr;
     keeper->worker_.SetNotify(keeper->hwnd_);
     return keeper;
 }
 
-NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path, FileOperations& files)
-    : note_(note), box_(box), path_(std::move(path)), files_(files), worker_(nullptr, kSaveDone, files),
+NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path, const ProgramServices& program,
+                       FileOperations& files)
+    : note_(note), box_(box), path_(std::move(path)), program_(program), files_(files), worker_(nullptr, kSaveDone, files),
       notices_(note) {}
 
 NoteKeeper::~NoteKeeper() {
@@ -90,7 +90,7 @@ void NoteKeeper::Show(ReadStatus status, const std::string& text) {
 
 // A note another program held at the start, read once it lets go (without waiting for it here).
 void NoteKeeper::ReadAgain() {
-    if (!heldAtLoad_ || HandlersSuppressed()) return;
+    if (!heldAtLoad_ || HeldBack()) return;
     FileContent content = ReadFileContentNow(path_, files_);
     if (content.Status == ReadStatus::InUse) {
         SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
@@ -126,7 +126,7 @@ void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(hwnd_, kSaveTimer, delay
 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
-    if (HandlersSuppressed() || closing_) return;
+    if (HeldBack() || closing_) return;
     StartSave();
 }
 
@@ -145,7 +145,7 @@ void NoteKeeper::OnSaveDone() {
     std::optional<SaveDone> done = worker_.Finish();
     if (!done) return;  // taken in already, by a close that waited for it
     const SaveResult result = TakeIn(*done, Purpose::Typing);
-    if (closing_ || HandlersSuppressed()) return;
+    if (closing_ || HeldBack()) return;
     if (result == SaveResult::Saved) return;
     if (retriesLeft_ > 0) {
         --retriesLeft_;

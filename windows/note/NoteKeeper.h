@@ -17,6 +17,7 @@
 #include "app/storage/SaveResult.h"
 #include "controls/EditBox.h"
 #include "win/BoundWindow.h"
+#include "windows/ProgramServices.h"
 #include "windows/note/NoteNotices.h"
 #include "windows/note/SaveProgress.h"
 #include "windows/note/SaveWorker.h"
@@ -28,8 +29,8 @@ public:
     static constexpr char kClassName[] = "NoteKeeper";
 
     // The keeper of the note window `note`, whose text box is `box`, and of the note file at `path`,
-    // reached through `files`; null when its message window cannot be made.
-    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path,
+    // reached through `files`, in `program`; null when its message window cannot be made.
+    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path, const ProgramServices& program,
                                               FileOperations& files = SystemFileOperations());
     // Waits for a save under way.
     ~NoteKeeper();
@@ -48,7 +49,9 @@ private:
     friend class BoundWindow<NoteKeeper>;
     enum class Purpose { Typing, Close, SessionEnd };
 
-    NoteKeeper(HWND note, EditBox& box, std::wstring path, FileOperations& files);
+    NoteKeeper(HWND note, EditBox& box, std::wstring path, const ProgramServices& program, FileOperations& files);
+    // No handler's work while the program holds handlers back (a runtime error report has begun).
+    bool HeldBack() const { return program_.HandlersHeldBack(); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR timer);
     void OnSaveDone();
@@ -72,6 +75,7 @@ private:
     HWND note_;
     EditBox& box_;
     const std::wstring path_;  // the note file, found once
+    const ProgramServices& program_;
     FileOperations& files_;
     SaveWorker worker_;
     SaveProgress progress_;

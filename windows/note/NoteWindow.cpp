@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "app/Application.h"
 #include "app/storage/NoteLimit.h"
-#include "windows/note/NoteFontHandler.h"
 #include "windows/note/NoteHandlers.h"
 
 namespace note {
@@ -82,7 +80,7 @@ LabelSettings PaperSettings() {
 }
 }  // namespace
 
-WindowDescription NoteWindowDescription() {
+WindowDescription NoteWindowDescription(const std::shared_ptr<NoteHandlers>& handlers) {
     WindowDescription d;
     d.Name = kNoteWindow;
     d.Settings = NoteSettings();
@@ -96,9 +94,9 @@ WindowDescription NoteWindowDescription() {
         {kNoteStrip, "", 0, 0, 217, 24, true, false, true, StripSettings()},
         {kNotePaper, "", 0, 0, 217, 192, true, false, true, PaperSettings()},
     };
+    if (!handlers) return d;
     // One set of handlers for the note windows this description makes; each keeps the note's
     // saving for its window from its creation to its destruction.
-    auto handlers = std::make_shared<NoteHandlers>();
     d.Bindings = {
         {kNoteWindow, Event::Created, [handlers] { handlers->LoadNote(); }},
         {kNoteWindow, Event::Closing, nullptr, [handlers] { return handlers->SaveNoteAtClose(); }},
@@ -107,13 +105,11 @@ WindowDescription NoteWindowDescription() {
         {kNoteWindow, Event::Moved, [handlers] { handlers->NoteMoved(); }},
         {kNoteText, Event::Changed, [handlers] { handlers->NoteChanged(); }},
         {kNoteText, Event::GotFocus, [handlers] { handlers->NoteFocused(); }},
-        {kColorButton, Event::Click, OpenColorWindow},
-        {kFontButton, Event::Click, ChooseNoteFont},
-        {kCloseButton, Event::Click, CloseNote},
+        {kColorButton, Event::Click, [handlers] { handlers->OpenColorWindow(); }},
+        {kFontButton, Event::Click, [handlers] { handlers->ChooseNoteFont(); }},
+        {kCloseButton, Event::Click, [handlers] { handlers->CloseNote(); }},
     };
     return d;
 }
-
-EditBox& NoteText() { return Application::Current().ControlOf<EditBox>(kNoteWindow, kNoteText); }
 
 }  // namespace note

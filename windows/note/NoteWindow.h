@@ -1,20 +1,15 @@
 #pragma once
 // The note: the program's start window.
+#include <memory>
+
 #include "windows/WindowDescription.h"
+#include "windows/note/NoteControls.h"
 
 namespace note {
 
-inline const char kNoteWindow[] = "NoteWindow";
-inline const char kNoteText[] = "编辑框1";
-inline const char kColorButton[] = "超级按钮3";
-inline const char kFontButton[] = "超级按钮2";
-inline const char kCloseButton[] = "超级按钮1";
-inline const char kNoteStrip[] = "标签2";
-inline const char kNotePaper[] = "标签1";
+class NoteHandlers;
 
-WindowDescription NoteWindowDescription();
-
-// The note's text box on the loaded note window (a fatal error when the note is not loaded).
-EditBox& NoteText();
+// The note window as data: its settings, its controls and, given its handlers, their bindings.
+WindowDescription NoteWindowDescription(const std::shared_ptr<NoteHandlers>& handlers);
 
 }  // namespace note

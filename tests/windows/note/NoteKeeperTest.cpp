@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <atomic>
+#include <cstdlib>
 
 #include "tests/support/Folders.h"
 #include "tests/support/HostWindow.h"
@@ -69,6 +70,21 @@ private:
     std::thread thread_;
 };
 
+// A program that holds no handler back, with no windows of its own.
+class NoProgram : public ProgramServices {
+public:
+    bool LoadWindow(const std::string&, HWND, bool) override { return false; }
+    void RequestDestroy(const std::string&) override {}
+    HWND WindowHandle(const std::string&) const override { return nullptr; }
+    Control& LoadedControl(const std::string&, const std::string&) override { std::abort(); }
+    bool HandlersHeldBack() const override { return false; }
+    const std::wstring& ProgramDirectoryW() const override { return directory_; }
+    [[noreturn]] void ReportRuntimeError(const char*, int) override { std::abort(); }
+
+private:
+    std::wstring directory_;
+};
+
 class NoteKeeperTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -77,7 +93,7 @@ protected:
         s.MultiLine = true;
         box_ = EditBox::Create(ControlPlace{host_.Handle(), {0, 0, 200, 100}, 1, WS_VISIBLE}, s);
         ASSERT_NE(box_, nullptr);
-        keeper_ = NoteKeeper::Create(host_.Handle(), *box_, path_, files_);
+        keeper_ = NoteKeeper::Create(host_.Handle(), *box_, path_, program_, files_);
         ASSERT_NE(keeper_, nullptr);
         keeper_->Load();
         ASSERT_EQ(box_->Content(), "old");
@@ -106,6 +122,7 @@ protected:
     std::wstring path_ = folder_.Path() + L"\\note.txt";
     HostWindow host_{100, 100, 220, 120};
     GatedFiles files_;
+    NoProgram program_;
     std::unique_ptr<EditBox> box_;
     std::unique_ptr<NoteKeeper> keeper_;
 };
