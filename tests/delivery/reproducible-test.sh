@@ -12,8 +12,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The copies carry no git: both take the commit's time from SOURCE_DATE_EPOCH, the build under test
-# took it from git itself, and the three must agree.
+# The copies carry no git. The first takes the commit's time from SOURCE_DATE_EPOCH, the second,
+# without it, from the time its CMakeLists.txt was changed (set to the commit's, as git archive
+# does), so its clock is the only other time it sees; the build under test took it from git. The
+# three must agree.
 commit_time=$(git -C "$root" log -1 --format=%ct) || fail "no commit time from git in $root"
 copies=("$work/a" "$work/the second copy, at another depth/b")
 for copy in "${copies[@]}"; do
@@ -22,9 +24,10 @@ for copy in "${copies[@]}"; do
   (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy/src")
 done
 
-export SOURCE_DATE_EPOCH=$commit_time
 a=${copies[0]} b=${copies[1]}
-(export TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8; umask 022
+touch -d "@$commit_time" "$b/src/CMakeLists.txt"
+unset SOURCE_DATE_EPOCH
+(export TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 SOURCE_DATE_EPOCH=$commit_time; umask 022
  NOTE_BUILD_DIR="$a/build" NOTE_DIST_DIR="$a/dist" "$a/src/scripts/package.sh" >"$a/package.log" 2>&1) &
 first=$!
 (export TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8; umask 077
@@ -38,7 +41,7 @@ for pair in "build/note.exe" "dist/$zip_name" "dist/SHA256SUMS"; do
   sha256sum "$a/$pair" "$b/$pair" | sed "s|$work/||"
   if ! cmp -s "$a/$pair" "$b/$pair"; then
     cmp -l "$a/$pair" "$b/$pair" | head -5 || true
-    fail "$pair differs between the two builds (bytes above: offset, octal values)"
+    fail "$pair differs between the two builds (cmp -l above: byte number counted from 1, then the two bytes in octal)"
   fi
 done
 sha256sum "$build/note.exe"
