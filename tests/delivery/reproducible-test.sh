@@ -20,8 +20,11 @@ commit_time=$(git -C "$root" log -1 --format=%ct) || fail "no commit time from g
 copies=("$work/a" "$work/the second copy, at another depth/b")
 for copy in "${copies[@]}"; do
   mkdir -p "$copy/src"
-  # What the commit holds, with the changes not yet committed: tracked and new files, not ignored ones.
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy/src")
+  # What the commit holds, with the changes not yet committed: tracked and new files, not ignored
+  # ones, nor tracked ones since deleted.
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard \
+     | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done \
+     | xargs -0 cp --parents -t "$copy/src")
 done
 
 a=${copies[0]} b=${copies[1]}
@@ -37,11 +40,11 @@ wait "$first" || { cat "$a/package.log"; fail "scripts/package.sh failed in $a";
 wait "$second" || { cat "$b/package.log"; fail "scripts/package.sh failed in $b, 400 days on"; }
 
 zip_name=$(cd "$a/dist" && ls ./*.zip | sed 's|^\./||')
-for pair in "build/note.exe" "dist/$zip_name" "dist/SHA256SUMS"; do
-  sha256sum "$a/$pair" "$b/$pair" | sed "s|$work/||"
-  if ! cmp -s "$a/$pair" "$b/$pair"; then
-    cmp -l "$a/$pair" "$b/$pair" | head -5 || true
-    fail "$pair differs between the two builds (cmp -l above: byte number counted from 1, then the two bytes in octal)"
+for file in "build/note.exe" "dist/$zip_name" "dist/SHA256SUMS"; do
+  sha256sum "$a/$file" "$b/$file" | sed "s|$work/||"
+  if ! cmp -s "$a/$file" "$b/$file"; then
+    cmp -l "$a/$file" "$b/$file" | head -5 || true
+    fail "$file differs between the two builds (cmp -l above: byte number counted from 1, then the two bytes in octal)"
   fi
 done
 sha256sum "$build/note.exe"
@@ -49,7 +52,7 @@ cmp -s "$build/note.exe" "$a/build/note.exe" || { cmp -l "$build/note.exe" "$a/b
   fail "the note.exe under test differs from the one built from a copy of its sources"; }
 
 python3 - "$a/build/note.exe" "$a/dist/$zip_name" "$commit_time" "$work" "$root" "$build" <<'PY' || fail "note.exe or the zip carries a time or a folder of its build"
-import os, struct, sys, time, zipfile
+import os, sys, time, zipfile
 sys.path.insert(0, os.path.join(sys.argv[5], 'tests', 'delivery'))
 import pe
 exe, zip_path, commit, folders = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
