@@ -2,7 +2,8 @@
 # ./run --install and ./run --uninstall: the note in the desktop's applications menu, under Wine.
 #   install    copies note.exe to $NOTE_HOME/Note (default ~/.local/share/vantrel-note), readies
 #              its Wine prefix, writes the menu entry and the icons taken from note.exe itself
-#   uninstall  removes what install wrote, as listed in $NOTE_HOME/installed.txt; never the note
+#   uninstall  removes what install wrote, as listed in $NOTE_HOME/installed.txt, and puts back the
+#              prefix's settings that install changed, as they were; never the note
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOTE_BUILD_DIR:-$root/build}
@@ -23,6 +24,42 @@ exec_arg() {
 }
 
 record() { printf '%s %s\n' "$1" "$2" >>"$manifest.new"; }
+# Whether the manifest being written has a record of this kind whose path is, or begins with, this
+# path and a tab.
+recorded() {
+  [ -f "$manifest.new" ] && awk -v line="$1 $2" '$0 == line || index($0, line "\t") == 1 { found = 1 } END { exit !found }' "$manifest.new"
+}
+
+# Wine as the note runs in its prefix: Chinese locale, no menu builder.
+in_prefix() {
+  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+# Sets (with a type and data) or deletes (without) one value of the prefix's registry. A prefix
+# that install did not make is the user's (./run's, with its windows unmanaged): the value as it
+# was is recorded first, tab-separated (key, name, then type and data if it was there), unless an
+# earlier install already recorded it, so uninstall puts back what was there before any install.
+change_value() {
+  local key=$1 name=$2
+  if ! recorded prefix "$prefix" && ! recorded value "$key"$'\t'"$name"; then
+    local line rest type
+    line=$(wine reg query "$key" /v "$name" 2>/dev/null | tr -d '\r' | grep -m1 '^    ' || true)
+    if [ -n "$line" ]; then
+      rest=${line#"    "*"    "}
+      type=${rest%%"    "*}
+      record value "$key"$'\t'"$name"$'\t'"$type"$'\t'"${rest#"$type    "}"
+    else
+      record value "$key"$'\t'"$name"
+    fi
+  fi
+  if [ $# -gt 2 ]; then
+    wine reg add "$key" /v "$name" /t "$3" /d "$4" /f
+  else
+    # Deleting a value that is not there fails, and leaves what is wanted.
+    wine reg delete "$key" /v "$name" /f || true
+  fi
+}
 
 # mkdir -p that lists each folder it makes, outermost first, so uninstall can take them away again.
 make_dir() {
@@ -41,18 +78,17 @@ make_dir() {
 ready_prefix() {
   # Each step checks its own result: set -e does not act inside a subshell followed by ||.
   (
-    export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    in_prefix
     if [ ! -f "$prefix/.note-ready" ]; then
       record prefix "$prefix"
       rm -rf "$prefix"
       wineboot -i || exit 1
     fi
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f || exit 1
-    wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f || exit 1
+    change_value 'HKCU\Software\Wine\X11 Driver' Managed REG_SZ Y || exit 1
+    change_value 'HKCU\Software\Wine\DllOverrides' winemenubuilder.exe REG_SZ '' || exit 1
     # Without its start-up entry too, or every start of the prefix prints Wine's error for the
     # disabled menu builder ("err:wineboot:process_run_key ... winemenubuilder.exe").
-    wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f || true
+    change_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' winemenubuilder
     # The registry reaches the disk when the server ends; a note open in the prefix keeps it up,
     # and the server then saves it later by itself, so the wait has a bound.
     timeout 30 wineserver -w || true
@@ -75,8 +111,9 @@ install_entry() {
   if [ -f "$manifest" ]; then cat "$manifest" >>"$manifest.new"; fi
 
   make_dir "$home/Note"
+  # A copy that ./run put there is ./run's, and stays at uninstall (./run copies it at every start).
+  [ -e "$home/Note/note.exe" ] || record file "$home/Note/note.exe"
   cp "$exe" "$home/Note/note.exe"
-  record file "$home/Note/note.exe"
 
   ready_prefix
 
@@ -119,8 +156,31 @@ ENTRY
   echo "The note file is $home/Note内容.txt; ./run --uninstall takes the entry away and keeps it."
 }
 
+# The prefix's values as install found them, unless install made the prefix, which then goes whole.
+restore_values() {
+  grep -q '^value ' "$manifest" || return 0
+  if grep -qxF "prefix $prefix" "$manifest" || [ ! -f "$prefix/.note-ready" ]; then return 0; fi
+  (
+    in_prefix
+    local kind path key name type data
+    while read -r kind path; do
+      [ "$kind" = value ] || continue
+      IFS=$'\t' read -r key name type data <<<"$path"
+      if [ -n "$type" ]; then
+        wine reg add "$key" /v "$name" /t "$type" /d "$data" /f || exit 1
+      else
+        wine reg delete "$key" /v "$name" /f || true
+      fi
+    done <"$manifest"
+    # As at install: the registry reaches the disk when the server ends, with a bound.
+    timeout 30 wineserver -w || true
+  ) >"$home/uninstall.log" 2>&1 || { cat "$home/uninstall.log" >&2; exit 1; }
+  rm -f "$home/uninstall.log"
+}
+
 uninstall_entry() {
   if [ ! -f "$manifest" ]; then echo "Nothing to uninstall: no $manifest."; return; fi
+  restore_values
   local kind path
   # Files first, innermost folders before outer ones: the manifest lists them the other way round.
   while read -r kind path; do

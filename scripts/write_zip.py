@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes a zip for Chinese Windows: write_zip.py OUT.zip NAME=SOURCE...
+"""Writes a zip for Chinese Windows: write_zip.py OUT.zip EPOCH NAME=SOURCE...
 
 Each NAME is stored in GBK without the UTF-8 flag, as Chinese Windows writes and reads names itself
 (Explorer takes unflagged names in the OEM code page, 936 there), and once more in UTF-8 in an
@@ -7,11 +7,16 @@ Info-ZIP Unicode Path field (0x7075), which 7-Zip, WinRAR and Linux's unzip pref
 Every folder on the way to a file gets an entry of its own, before what it holds. Each entry carries
 Unix type and permission bits (a folder 755, a program 755, any other file 644) and, for Windows
 tools, the MS-DOS folder attribute on folders.
+
+The same sources give the same bytes: every entry is dated EPOCH (seconds since 1970, the commit's
+time), written in UTC as a zip's date has no time zone; the folders come in sorted order before
+the files, and the files in the order given.
 """
 import os
 import stat
 import struct
 import sys
+import time
 import zipfile
 import zlib
 
@@ -39,18 +44,23 @@ def entry(name, date_time, mode, msdos=0):
     return info
 
 
+def zip_date(epoch):
+    """The zip's date and time (to two seconds) of a moment, in UTC; a zip holds nothing before 1980."""
+    return time.gmtime(max(int(epoch), 315532800))[:6]
+
+
 def main(argv):
-    if len(argv) < 3:
-        sys.exit('usage: write_zip.py OUT.zip NAME=SOURCE...')
-    files = [pair.split('=', 1) for pair in argv[2:]]
+    if len(argv) < 4:
+        sys.exit('usage: write_zip.py OUT.zip EPOCH NAME=SOURCE...')
+    date = zip_date(argv[2])
+    files = [pair.split('=', 1) for pair in argv[3:]]
     folders = sorted({name[:i + 1] for name, _ in files for i, c in enumerate(name) if c == '/'})
-    newest = max(zipfile.ZipInfo.from_file(source).date_time for _, source in files)
     with zipfile.ZipFile(argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as out:
         for folder in folders:
-            out.writestr(entry(folder, newest, stat.S_IFDIR | 0o755, MSDOS_DIRECTORY), b'')
+            out.writestr(entry(folder, date, stat.S_IFDIR | 0o755, MSDOS_DIRECTORY), b'')
         for name, source in files:
             program = os.stat(source).st_mode & 0o111
-            info = entry(name, zipfile.ZipInfo.from_file(source).date_time, stat.S_IFREG | (0o755 if program else 0o644))
+            info = entry(name, date, stat.S_IFREG | (0o755 if program else 0o644))
             info.compress_type = zipfile.ZIP_DEFLATED
             with open(source, 'rb') as f:
                 out.writestr(info, f.read())

@@ -2,7 +2,9 @@
 # The desktop entry: ./run --install against a scratch HOME and NOTE_HOME writes a valid entry and
 # the program's own icons; the entry's command starts the note under Wine in code page 936, as a
 # managed X window whose WM_CLASS is the entry's StartupWMClass; ./run --uninstall leaves the
-# scratch HOME as it was, the note file included. Runs inside the test session (display set).
+# scratch HOME as it was, the note file included. Then over the prefix plain ./run made: the
+# uninstall gives its registry back as it was before the install. Runs inside the test session
+# (display set).
 # Usage: install-test.sh <source folder> <build folder> [name of the note's home folder]
 set -euo pipefail
 root=$1 build=$2
@@ -199,4 +201,39 @@ timeout 30 env WINEPREFIX="$prefix" wineserver -w || true
   || fail "uninstall removed or changed the note file"
 after=$(snapshot)
 [ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") || true; fail "uninstall did not leave HOME and NOTE_HOME as they were"; }
-echo "PASS: installed, started from the entry as $wm_class, closed, uninstalled; note kept"
+echo "installed, started from the entry as $wm_class, closed, uninstalled; note kept"
+
+# The prefix that plain ./run made and used before the install is the user's: the install changes
+# its settings (managed windows, the menu builder off), and the uninstall puts every value of its
+# registry back as it was, so ./run's windows are unmanaged again and no start waits on a destroy.
+env -u DISPLAY "$root/run" >"$logs/run.log" 2>&1 || { cat "$logs/run.log"; fail "./run without a display failed"; }
+[ -f "$prefix/.note-ready" ] || fail "./run made no prefix at $prefix"
+# Every value of the prefix's registry, one a line after its hive and key: the keys' own times left
+# out, and keys without values, which Wine drops and makes by itself.
+registry() {
+  WINEPREFIX="$prefix" wineserver -w
+  python3 - "$prefix" <<'PY'
+import re, sys
+for hive in ['system.reg', 'user.reg', 'userdef.reg']:
+    key = None
+    for line in open(f'{sys.argv[1]}/{hive}', encoding='utf-8', errors='replace').read().split('\n'):
+        if line.startswith('['):
+            key = re.sub(r'\] \d+$', ']', line)
+        elif key and line and not line.startswith('#'):
+            print(hive, key, line)
+PY
+}
+run_registry=$(registry)
+run_files=$(cd "$work" && find home "$home_name" -path "$home_name/wineprefix" -prune -o -printf '%p %y %s\n' | sort)
+managed='user.reg [Software\\Wine\\X11 Driver] "Managed"='
+grep -qxF "$managed\"N\"" <<<"$run_registry" || fail "./run's prefix does not leave the windows unmanaged"
+"$root/run" --install >"$logs/install3.log" 2>&1 || { cat "$logs/install3.log"; fail "./run --install over ./run's prefix failed"; }
+grep -qxF "$managed\"Y\"" <<<"$(registry)" || fail "the install left the windows of ./run's prefix unmanaged"
+"$root/run" --uninstall >"$logs/uninstall3.log" 2>&1 || { cat "$logs/uninstall3.log"; fail "./run --uninstall failed"; }
+after_registry=$(registry)
+[ "$after_registry" = "$run_registry" ] || { diff <(echo "$run_registry") <(echo "$after_registry") || true
+  fail "the uninstall did not give ./run's prefix back its registry as it was"; }
+after_files=$(cd "$work" && find home "$home_name" -path "$home_name/wineprefix" -prune -o -printf '%p %y %s\n' | sort)
+[ "$after_files" = "$run_files" ] || { diff <(echo "$run_files") <(echo "$after_files") || true
+  fail "the uninstall did not leave HOME and NOTE_HOME as ./run had left them"; }
+echo "PASS: installed, started from the entry as $wm_class, closed, uninstalled; note kept; ./run's prefix given back as it was"

@@ -5,7 +5,8 @@ minimum-windows-test.py ROOT NOTE.EXE CC
 - the README's "Windows … or later", 说明.txt's "Windows … 或更高版本" and note.exe's PE header
   (subsystem and OS version, which an older Windows reads to refuse the file) name one Windows;
 - every function note.exe imports exists on that Windows;
-- every one it imports that came after Windows XP is in NEWER_THAN_XP below, a reviewed list.
+- every one it imports that came after Windows XP is in NEWER_THAN_XP below, a reviewed list;
+- the README's "it imports `…` and `…`, which came with …" names exactly those newer than XP.
 
 Whether a function exists on a Windows is asked of the SDK's headers: CC preprocesses them with
 _WIN32_WINNT set to that Windows, and what they then declare is what it has (the headers guard each
@@ -13,10 +14,13 @@ newer function by the version that brought it). The headers leave a few newer fu
 (SetThreadErrorMode, Windows 7, is declared for any version): those pass unseen. msvcrt.dll, the C
 runtime every Windows carries, has no such guard and is left out.
 """
+import os
 import re
-import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe  # noqa: E402
 
 # Windows by its version number, as Microsoft numbers them.
 WINDOWS = {
@@ -38,48 +42,6 @@ NEWER_THAN_XP = {
 
 SDK_HEADERS = ['windows.h', 'ole2.h', 'commctrl.h', 'commdlg.h', 'shlobj.h']
 UNCHECKED_DLLS = {'msvcrt.dll'}
-
-
-def pe_header_and_imports(path):
-    """(subsystem version, OS version, [(dll, function or None for an ordinal)]) of a PE32 file."""
-    data = open(path, 'rb').read()
-    if data[:2] != b'MZ':
-        sys.exit(f'{path} is not a PE file')
-    pe = struct.unpack_from('<I', data, 0x3C)[0]
-    if data[pe:pe + 4] != b'PE\0\0':
-        sys.exit(f'{path} has no PE signature')
-    sections_count, optional_size = struct.unpack_from('<H12xH', data, pe + 6)
-    optional = pe + 24
-    if struct.unpack_from('<H', data, optional)[0] != 0x10B:
-        sys.exit(f'{path} is not PE32')
-    os_version = struct.unpack_from('<HH', data, optional + 40)
-    subsystem_version = struct.unpack_from('<HH', data, optional + 48)
-    import_rva = struct.unpack_from('<I', data, optional + 96 + 8 * 1)[0]
-    sections = [struct.unpack_from('<8xIIII', data, optional + optional_size + 40 * i) for i in range(sections_count)]
-
-    def at(rva):
-        for size, address, raw_size, raw in sections:
-            if address <= rva < address + max(size, raw_size):
-                return rva - address + raw
-        sys.exit(f'RVA {rva:#x} is in no section of {path}')
-
-    def text(rva):
-        start = at(rva)
-        return data[start:data.index(b'\0', start)].decode('ascii')
-
-    imports = []
-    descriptor = at(import_rva)
-    while True:
-        lookup, _, _, name_rva, address = struct.unpack_from('<IIIII', data, descriptor)
-        if name_rva == 0:
-            break
-        dll = text(name_rva)
-        thunk = at(lookup or address)
-        while (entry := struct.unpack_from('<I', data, thunk)[0]) != 0:
-            imports.append((dll, None if entry & 0x80000000 else text(entry + 2)))
-            thunk += 4
-        descriptor += 20
-    return tuple(subsystem_version), tuple(os_version), imports
 
 
 def declared(cc, version):
@@ -110,7 +72,8 @@ def main(root, exe, cc):
         failures.append(f'the README says {minimum} or later, 说明.txt {readme_cn}')
     version = WINDOWS[minimum]
 
-    subsystem, os_version, imports = pe_header_and_imports(exe)
+    image = pe.Image(open(exe, 'rb').read())
+    subsystem, os_version, imports = image.subsystem_version, image.os_version, image.imports()
     for field, value in [('subsystem version', subsystem), ('OS version', os_version)]:
         if value != version:
             failures.append(f"note.exe's {field} is {value[0]}.{value[1]}, the README's {minimum} is {version[0]}.{version[1]}")
@@ -130,13 +93,21 @@ def main(root, exe, cc):
             elif WINDOWS[brought] > version:
                 failures.append(f'note.exe imports {dll}!{function}, which came with {brought}, after {minimum}')
 
+    newer = sorted(f for d, f in imports if f and d.lower() not in UNCHECKED_DLLS and f not in on_xp)
+    said = re.search(r'it imports ((?:`\w+`(?:,\s+|\s+and\s+)?)+), which came with',
+                     open(f'{root}/README.md', encoding='utf-8').read())
+    if not said:
+        failures.append('the README does not say which functions newer than XP note.exe imports')
+    elif sorted(re.findall(r'`(\w+)`', said.group(1))) != newer:
+        failures.append(f'the README says note.exe imports {said.group(1)} of the newer functions, '
+                        f'it imports {", ".join(newer) or "none"}')
+
     for failure in failures:
         print('FAIL:', failure)
     if failures:
         sys.exit(1)
-    newer = sorted(f for d, f in imports if f and d.lower() not in UNCHECKED_DLLS and f not in on_xp)
     print(f'PASS: {minimum} ({version[0]}.{version[1]}) in the README, 说明.txt and the PE header; '
-          f'{len(imports)} imports, newer than XP: {", ".join(newer) or "none"}')
+          f'{len(imports)} imports, newer than XP (as the README says): {", ".join(newer) or "none"}')
 
 
 if __name__ == '__main__':

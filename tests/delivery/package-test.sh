@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows download: scripts/package.sh writes the zip the README names; it holds one versioned
-# folder with Note/note.exe as built and a GBK, CR LF 说明.txt, each entry typed as folder or file;
+# The Windows download: scripts/package.sh writes the zip the README names and SHA256SUMS beside it
+# (release-test.py checks what they say of themselves); the zip holds one versioned folder with
+# Note/note.exe as built and a GBK, CR LF 说明.txt, each entry typed as folder or file;
 # unpacked, the note starts, closes with Esc, exits 0 and keeps its note beside the Note folder,
 # inside that one folder. Runs inside the test session (Wine prefix and display set).
 set -euo pipefail
@@ -16,10 +17,10 @@ NOTE_BUILD_DIR=$build NOTE_DIST_DIR=$work/dist "$root/scripts/package.sh" >"$wor
   || { cat "$work/package.log"; fail "scripts/package.sh failed"; }
 zip="$work/dist/$name"
 [ -f "$zip" ] || fail "no $name in the output folder: $(ls "$work/dist")"
-named=$(grep -oE 'vantrel-note-[^ `/]*-win32\.zip' "$root/README.md" | sort -u | tr '\n' ' ')
-[ "$named" = "$name " ] || fail "the README names '$named', not just $name"
-versions=$(grep -oE 'vantrel-note-[0-9][0-9.]*[0-9]' "$root/README.md" | sort -u | tr '\n' ' ')
-[ "$versions" = "vantrel-note-$version " ] || fail "the README names the zip and its folder as '$versions', not vantrel-note-$version"
+# The check a user makes of the download, as the README and 说明.txt tell it.
+(cd "$work/dist" && sha256sum -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS does not pass beside the zip"
+# One version everywhere, the commit's year, the checksum, the README's size of note.exe.
+python3 "$root/tests/delivery/release-test.py" "$root" "$work/dist" || fail "the release does not say what it is"
 
 folder="vantrel-note-$version"
 # One versioned folder holding the program and the read-me, each name stored in GBK for Chinese

@@ -73,6 +73,19 @@ TEST_F(VersionInfo, TranslationsListChineseWithCodePage936ThenEnglish) {
     EXPECT_EQ(pairs[3], 1200);
 }
 
+// The copyright with its year as "YYYY": the year is the commit's (tests/delivery/release-test.py
+// checks which); here, that a year of four digits stands where it should.
+std::string YearAsYYYY(std::string copyright) {
+    const std::string mark = "(C) ";
+    size_t at = copyright.find(mark);
+    if (at == std::string::npos) return copyright;
+    at += mark.size();
+    if (copyright.size() >= at + 4 &&
+        std::all_of(copyright.begin() + at, copyright.begin() + at + 4, [](unsigned char c) { return std::isdigit(c); }))
+        copyright.replace(at, 4, "YYYY");
+    return copyright;
+}
+
 // The Chinese texts are compared as GBK bytes: this file is compiled to GBK, and the session's ANSI
 // code page is 936.
 TEST_F(VersionInfo, EachStringTableHoldsTheProgramsTexts) {
@@ -88,16 +101,20 @@ TEST_F(VersionInfo, EachStringTableHoldsTheProgramsTexts) {
         {"080403a8", "FileVersion", kVersion},
         {"080403a8", "ProductVersion", kVersion},
         {"080403a8", "OriginalFilename", "note.exe"},
-        {"080403a8", "LegalCopyright", "版权所有 (C) 2026 Vantrel"},
+        {"080403a8", "LegalCopyright", "版权所有 (C) YYYY Vantrel"},
         {"040904b0", "CompanyName", "Vantrel"},
         {"040904b0", "FileDescription", "Vantrel's sticky note"},
         {"040904b0", "ProductName", "Vantrel Note"},
         {"040904b0", "FileVersion", kVersion},
         {"040904b0", "ProductVersion", kVersion},
         {"040904b0", "OriginalFilename", "note.exe"},
-        {"040904b0", "LegalCopyright", "Copyright (C) 2026 Vantrel"},
+        {"040904b0", "LegalCopyright", "Copyright (C) YYYY Vantrel"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value(c.block, c.name), c.expected) << c.block << "\\" << c.name;
+    for (const Case& c : cases) {
+        std::string value = Value(c.block, c.name);
+        if (std::string(c.name) == "LegalCopyright") value = YearAsYYYY(value);
+        EXPECT_EQ(value, c.expected) << c.block << "\\" << c.name;
+    }
 }
 
 
