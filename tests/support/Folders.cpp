@@ -157,9 +157,10 @@ ScratchFolder::ScratchFolder(const std::wstring& parent) {
     static int counter = 0;
     std::wstring base = parent;
     if (base.empty()) {
-        wchar_t temp[MAX_PATH];
-        DWORD length = GetTempPathW(MAX_PATH, temp);
-        base.assign(temp, length);
+        wchar_t root[MAX_PATH];
+        DWORD length = GetEnvironmentVariableW(L"NOTE_SCRATCH_ROOT", root, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) length = GetTempPathW(MAX_PATH, root);
+        base.assign(root, length);
         if (!base.empty() && base.back() == L'\\') base.pop_back();
     }
     // Process ids come round again under Wine: a folder left by an earlier run is never reused.

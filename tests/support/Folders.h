@@ -29,8 +29,9 @@ bool MakeHostSymlink(const std::wstring& target, const std::wstring& link);
 std::optional<std::string> HostLinkText(const std::wstring& link);
 bool RunningUnderWine();
 
-// A fresh folder under the temporary directory, removed with everything in it (links included,
-// by the host's rm: under Wine deleting a link deletes the file it points to).
+// A fresh folder under the temporary directory (or under NOTE_SCRATCH_ROOT when that is set, so a
+// run can put every scratch folder on a file system of its choice), removed with everything in it
+// (links included, by the host's rm: under Wine deleting a link deletes the file it points to).
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::wstring& parent = std::wstring());
