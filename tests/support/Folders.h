@@ -13,6 +13,10 @@ void RemoveTree(const std::string& dir);
 
 // UTF-16 paths, which name a folder on every code page.
 bool PutFile(const std::wstring& path, const std::string& bytes);
+// Sets the last-write time of the file at `path`, to the file system's grain (FAT keeps even
+// seconds), and the last-access time with it: exFAT through FUSE under Wine takes neither alone.
+// False when it did not take.
+bool SetWriteTime(const std::wstring& path, const FILETIME& time);
 std::optional<std::string> GetFile(const std::wstring& path);  // shares everything; nothing when missing
 // The rest of an open file's bytes; the handle is closed.
 std::string ReadToEnd(HANDLE file);

@@ -61,11 +61,11 @@ TEST(FileStamp, TellsASameLengthRewriteByAnotherProgramFromNoChangeByTheLastWrit
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
             DWORD written = 0;
             const bool wrote = WriteFile(f, "his text", 8, &written, nullptr) && written == 8;
-            // Set on the writing handle, as the system would stamp a write a minute on.
-            const FILETIME later = SecondsLater(first.Stamp.Written, 60);
-            const bool stamped = SetFileTime(f, nullptr, nullptr, &later);
             CloseHandle(f);
-            ASSERT_TRUE(wrote && stamped);
+            ASSERT_TRUE(wrote);
+            // As the system would stamp it a minute on: a rewrite within the file system's
+            // grain of time is told by nothing (README).
+            ASSERT_TRUE(test::SetWriteTime(note, SecondsLater(first.Stamp.Written, 60)));
             const FileStamp now = StampOf(note, files);
             ASSERT_EQ(now.Size, first.Stamp.Size);
             ASSERT_EQ(now.Index, first.Stamp.Index) << "the same file, rewritten where it lies";

@@ -26,12 +26,10 @@ public:
     }
 };
 
-void SetWritten(const std::wstring& path, const FILETIME& time) {
-    HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    const bool set = SetFileTime(f, nullptr, nullptr, &time);
-    CloseHandle(f);
-    ASSERT_TRUE(set);
+FILETIME WrittenOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
 }
 
 TEST(Recovery, AmongWholeFilesOfOneWriteTimeTheOneWhoseSaveBeganLastIsTaken) {
@@ -43,7 +41,10 @@ TEST(Recovery, AmongWholeFilesOfOneWriteTimeTheOneWhoseSaveBeganLastIsTaken) {
     }
     // An even second, which FAT's two-second steps keep as it is.
     SYSTEMTIME at{};
-    at.wYear = 2026, at.wMonth = 12, at.wDay = 18, at.wHour = 12;
+    at.wYear = 2026;
+    at.wMonth = 12;
+    at.wDay = 18;
+    at.wHour = 12;
     FILETIME written;
     ASSERT_TRUE(SystemTimeToFileTime(&at, &written));
 
@@ -64,7 +65,12 @@ TEST(Recovery, AmongWholeFilesOfOneWriteTimeTheOneWhoseSaveBeganLastIsTaken) {
         };
         for (const auto& [path, content] : leftovers) {
             ASSERT_TRUE(test::PutFile(path, content));
-            ASSERT_NO_FATAL_FAILURE(SetWritten(path, written));
+            ASSERT_TRUE(test::SetWriteTime(path, written));
+        }
+        const FILETIME one = WrittenOf(leftovers[0].first);
+        for (const auto& [path, content] : leftovers) {
+            const FILETIME each = WrittenOf(path);
+            ASSERT_EQ(CompareFileTime(&each, &one), 0) << "one write time";
         }
         EXPECT_TRUE(RecoverMissingFile(note, *files));
         EXPECT_EQ(test::GetFile(note).value_or("<missing>"), "begun third");
