@@ -90,7 +90,15 @@ if ln "$mnt/scratch/probe" "$mnt/scratch/probe-link" 2>/dev/null; then
   exit 1
 fi
 rm -f "$mnt/scratch/probe"
+# A time no folder made there can have: the command's folders change it.
+touch -d '2000-01-01 00:00:00 UTC' "$mnt/scratch"
+untouched=$(stat -c %Y "$mnt/scratch")
 echo "fat-session.sh: $kind on $device at $mnt"
 
 export NOTE_SCRATCH_ROOT="Z:${mnt//\//\\}\\scratch"
 "$@"
+# Tests that passed without making anything there saw no FAT.
+if [ "$(stat -c %Y "$mnt/scratch")" = "$untouched" ]; then
+  echo "fat-session.sh: nothing was made in $mnt/scratch: NOTE_SCRATCH_ROOT went unused" >&2
+  exit 1
+fi
