@@ -69,7 +69,7 @@ device=$(losetup -f --show "$image")
 case $kind in
   vfat)
     mkfs.vfat -n NOTEFAT "$device" >/dev/null
-    mount -t vfat -o utf8=1,shortname=mixed "$device" "$mnt"
+    mount -t vfat -o utf8,shortname=mixed "$device" "$mnt"
     ;;
   exfat)
     mkfs.exfat -L NOTEFAT "$device" >/dev/null
