@@ -106,6 +106,16 @@ std::wstring FromUtf8(const std::string& text) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
     return wide;
 }
+
+ULONGLONG Ticks(const FILETIME& time) { return (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+
+// Whether the file's last-write time is `time`, give or take the two seconds FAT's grain may cost.
+bool WrittenAt(const std::wstring& path, const FILETIME& time) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    const ULONGLONG now = Ticks(data.ftLastWriteTime), wanted = Ticks(time);
+    return (now > wanted ? now - wanted : wanted - now) < 2 * 10000000ull;
+}
 }  // namespace
 
 bool RunHostShell(const std::string& command, unsigned timeoutMs) {
@@ -133,6 +143,15 @@ bool RunHostShell(const std::string& command, unsigned timeoutMs) {
     return true;
 }
 
+bool SetWriteTime(const std::wstring& path, const FILETIME& time) {
+    HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const bool set = SetFileTime(f, nullptr, &time, &time);
+    CloseHandle(f);
+    return set && WrittenAt(path, time);
+}
+
 bool MakeHostSymlink(const std::wstring& target, const std::wstring& link) {
     std::string from = UnixPathOf(target), to = UnixPathOf(link);
     return !from.empty() && !to.empty() && RunHostShell("ln -s " + Quoted(from) + " " + Quoted(to));
@@ -157,9 +176,10 @@ ScratchFolder::ScratchFolder(const std::wstring& parent) {
     static int counter = 0;
     std::wstring base = parent;
     if (base.empty()) {
-        wchar_t temp[MAX_PATH];
-        DWORD length = GetTempPathW(MAX_PATH, temp);
-        base.assign(temp, length);
+        wchar_t root[MAX_PATH];
+        DWORD length = GetEnvironmentVariableW(L"NOTE_SCRATCH_ROOT", root, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) length = GetTempPathW(MAX_PATH, root);
+        base.assign(root, length);
         if (!base.empty() && base.back() == L'\\') base.pop_back();
     }
     // Process ids come round again under Wine: a folder left by an earlier run is never reused.

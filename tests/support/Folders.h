@@ -13,6 +13,10 @@ void RemoveTree(const std::string& dir);
 
 // UTF-16 paths, which name a folder on every code page.
 bool PutFile(const std::wstring& path, const std::string& bytes);
+// Sets the last-write time of the file at `path`, to the file system's grain (FAT keeps even
+// seconds), and the last-access time with it: exFAT through FUSE under Wine takes neither alone.
+// False when it did not take.
+bool SetWriteTime(const std::wstring& path, const FILETIME& time);
 std::optional<std::string> GetFile(const std::wstring& path);  // shares everything; nothing when missing
 // The rest of an open file's bytes; the handle is closed.
 std::string ReadToEnd(HANDLE file);
@@ -29,8 +33,9 @@ bool MakeHostSymlink(const std::wstring& target, const std::wstring& link);
 std::optional<std::string> HostLinkText(const std::wstring& link);
 bool RunningUnderWine();
 
-// A fresh folder under the temporary directory, removed with everything in it (links included,
-// by the host's rm: under Wine deleting a link deletes the file it points to).
+// A fresh folder under the temporary directory (or under NOTE_SCRATCH_ROOT when that is set, so a
+// run can put every scratch folder on a file system of its choice), removed with everything in it
+// (links included, by the host's rm: under Wine deleting a link deletes the file it points to).
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::wstring& parent = std::wstring());

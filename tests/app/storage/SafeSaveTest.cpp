@@ -41,7 +41,8 @@ protected:
         ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
         t.QuadPart -= minutesAgo * 60ull * 10000000ull;
         FILETIME when{t.LowPart, t.HighPart};
-        ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &when));
+        // With the access time too: exFAT through FUSE under Wine takes neither alone.
+        ASSERT_TRUE(SetFileTime(f, nullptr, &when, &when));
         CloseHandle(f);
     }
 

@@ -92,7 +92,8 @@ TEST_F(SaveOverSeen, AStampTellsTheFileItWasTakenOfFromOneChangedOrReplaced) {
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     FILETIME later = first.Written;
     later.dwHighDateTime += 1;
-    ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &later));
+    // With the access time too: exFAT through FUSE under Wine takes neither alone.
+    ASSERT_TRUE(SetFileTime(f, nullptr, &later, &later));
     CloseHandle(f);
     EXPECT_NE(StampOf(note_), first) << "written later";
 }
@@ -124,7 +125,7 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
             FILETIME later = first.Stamp.Written;
             later.dwHighDateTime += 1;  // about seven minutes
-            ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &later));
+            ASSERT_TRUE(SetFileTime(f, nullptr, &later, &later));
             CloseHandle(f);
             break;
         }
@@ -133,7 +134,7 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
             Put(copy, other);
             HANDLE f = CreateFileW(copy.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
-            ASSERT_TRUE(SetFileTime(f, nullptr, nullptr, &first.Stamp.Written));
+            ASSERT_TRUE(SetFileTime(f, nullptr, &first.Stamp.Written, &first.Stamp.Written));
             CloseHandle(f);
             ASSERT_TRUE(MoveFileExW(copy.c_str(), note_.c_str(), MOVEFILE_REPLACE_EXISTING));
             break;
