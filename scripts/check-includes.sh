@@ -40,13 +40,18 @@ checked=0
 while IFS= read -r file; do
     from=$(room_of "$file")
     checked=$((checked + 1))
-    while IFS=: read -r line included; do
+    while IFS=: read -r line kind included; do
+        # The source root is on the include path, so the program's headers can be named in angle
+        # brackets too: those count as much as quoted ones; the system's headers are no room.
+        if [ "$kind" = "<" ] && [ "$(room_of "$included")" = other ]; then
+            case $included in tests/* | bench/*) ;; *) continue ;; esac
+        fi
         if ! may_include "$from" "$included"; then
             echo "$file:$line: includes \"$included\", a room above $from/ or beside it"
             failed=1
         fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/' || true)
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$file" |
+             sed 's/^\([0-9]*\):[^"<]*\(["<]\)\([^">]*\)[">].*/\1:\2:\3/' || true)
 done < <(find app controls windows win -name '*.h' -o -name '*.cpp' | sort)
 
 if [ "$checked" -eq 0 ]; then

@@ -34,7 +34,7 @@ win/A.h|#include "win/Bytes.h"|accepted|win/ includes its own files
 win/A.h|#include "controls/Button.h"|refused|win/ includes nothing of ours: not controls/
 win/A.h|#include "app/storage/NotePath.h"|refused|win/ includes nothing of ours: not the storage
 win/A.h|#include "windows/Window.h"|refused|win/ includes nothing of ours: not windows/
-win/A.h|#include "app/Application.h"|refused|win/ includes nothing of ours: not even the handlers' way into app/
+win/A.h|#include "app/Application.h"|refused|win/ includes nothing of ours: not app/
 controls/palette/A.h|#include "controls/font/FontSpec.h"|accepted|controls/ includes its own files in any of its folders
 controls/A.h|#include "win/GdiObject.h"|accepted|controls/ stands on win/
 controls/A.h|#include "app/storage/NotePath.h"|refused|controls/ know nothing of the note's storage
@@ -49,8 +49,8 @@ windows/note/A.h|#include "windows/color/ColorWindow.h"|accepted|windows/ includ
 windows/note/A.h|#include "win/BoundWindow.h"|accepted|windows/ stands on win/
 windows/note/A.h|#include "controls/EditBox.h"|accepted|windows/ stands on controls/
 windows/note/A.h|#include "app/storage/SafeSave.h"|accepted|windows/ stands on the storage
-windows/note/A.h|#include "app/Application.h"|accepted|the handlers reach the application through app/Application.h
-windows/note/A.h|#include "app/Program.h"|refused|... and nothing else of app/
+windows/note/A.h|#include "app/Application.h"|refused|windows/ reaches the program through its own ProgramServices, not app/
+windows/note/A.h|#include "app/Program.h"|refused|windows/ includes nothing of app/
 app/A.h|#include "windows/note/NoteWindow.h"|accepted|app/ stands on windows/
 app/A.h|#include "controls/EditBox.h"|accepted|app/ stands on controls/
 app/A.h|#include "app/storage/SafeSave.h"|accepted|app/ stands on the storage
@@ -58,15 +58,10 @@ app/A.h|#include "win/Bytes.h"|accepted|app/ stands on win/
 windows/A.h|#include "tests/support/Folders.h"|refused|the program includes nothing of the tests
 controls/A.cpp|  #  include "windows/Window.h"|refused|an include written with spaces is still an include
 win/A.cpp|#include <windows.h>|accepted|the system's headers are no layer
+win/A.h|#include <controls/Button.h>|refused|an include in angle brackets is still an include of ours
+windows/A.h|#include <tests/support/Folders.h>|refused|the program includes nothing of the tests, in angle brackets neither
 EOF
 
-# A fault of the check that is not mended yet: the build finds the program's headers in angle
-# brackets too (the source root is on the include path), and the check reads only quoted ones.
-if [ "${NOTE_KNOWN_FAULTS:-0}" = 1 ]; then
-    check_rows <<'EOF'
-win/A.h|#include <controls/Button.h>|refused|an include in angle brackets is still an include of ours
-EOF
-fi
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "the include check held all $cases of its rules"
