@@ -73,11 +73,14 @@ void NoteKeeper::Load() {
 // The text box filled with what a read found, and the note made to take typing or not.
 void NoteKeeper::Show(ReadStatus status, const std::string& text) {
     box_.SetContent(text);
-    missingAtLoad_ = status == ReadStatus::Missing;
-    heldAtLoad_ = status == ReadStatus::InUse;
+    switch (status) {
+    case ReadStatus::Missing: file_ = FileState::Missing; break;
     // A read-only note is a deliberate freeze, kept without a word.
-    frozen_ = status != ReadStatus::Missing && (status != ReadStatus::Read || IsReadOnlyFile(path_, files_));
-    box_.SetReadOnly(frozen_);
+    case ReadStatus::Read: file_ = IsReadOnlyFile(path_, files_) ? FileState::Frozen : FileState::Writable; break;
+    case ReadStatus::InUse: file_ = FileState::Held; break;
+    default: file_ = FileState::Frozen; break;
+    }
+    box_.SetReadOnly(Frozen());
     if (status == ReadStatus::Read || status == ReadStatus::Missing) {
         notices_.Close(NoticeKind::Unread);
         return;
@@ -85,12 +88,12 @@ void NoteKeeper::Show(ReadStatus status, const std::string& text) {
     // What the user never saw is not replaced: nothing can be typed over it while it is unread.
     notices_.Show(NoticeKind::Unread, UnreadNotice(status, path_));
     ArrangeNotices();
-    if (heldAtLoad_) SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
+    if (file_ == FileState::Held) SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
 }
 
 // A note another program held at the start, read once it lets go (without waiting for it here).
 void NoteKeeper::ReadAgain() {
-    if (!heldAtLoad_ || HeldBack()) return;
+    if (file_ != FileState::Held || HeldBack()) return;
     FileContent content = ReadFileContentNow(path_, files_);
     if (content.Status == ReadStatus::InUse) {
         SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
@@ -110,9 +113,9 @@ void NoteKeeper::ArrangeNotices() {
 
 void NoteKeeper::Changed() {
     // A box nobody changed (a load) starts no wait.
-    if (frozen_ || discarded_ || !box_.Modified()) return;
+    if (Frozen() || phase_ == Phase::Discarded || !box_.Modified()) return;
     progress_.Changed();
-    if (closing_) return;
+    if (phase_ != Phase::Open) return;
     const DWORD now = GetTickCount();
     if (!changeSince_) {
         changeSince_ = true;
@@ -126,14 +129,14 @@ void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(hwnd_, kSaveTimer, delay
 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
-    if (HeldBack() || closing_) return;
+    if (HeldBack() || phase_ != Phase::Open) return;
     StartSave();
 }
 
 // The latest text handed to the worker; false when nothing is to be saved or a save runs (which
 // then saves again once it ends).
 bool NoteKeeper::StartSave() {
-    if (discarded_ || frozen_) return false;
+    if (phase_ == Phase::Discarded || Frozen()) return false;
     ULONGLONG snapshot = 0;
     if (!progress_.Begin(snapshot)) return false;
     changeSince_ = false;
@@ -145,7 +148,7 @@ void NoteKeeper::OnSaveDone() {
     std::optional<SaveDone> done = worker_.Finish();
     if (!done) return;  // taken in already, by a close that waited for it
     const SaveResult result = TakeIn(*done, Purpose::Typing);
-    if (closing_ || HeldBack()) return;
+    if (phase_ != Phase::Open || HeldBack()) return;
     if (result == SaveResult::Saved) return;
     if (retriesLeft_ > 0) {
         --retriesLeft_;
@@ -163,7 +166,7 @@ SaveResult NoteKeeper::TakeIn(const SaveDone& done, Purpose purpose) {
     seen_ = done.report.Stamp;
     // Only when nothing was typed after the snapshot: what was is still to be saved.
     if (!progress_.Unsaved()) box_.SetModified(false);
-    missingAtLoad_ = false;
+    file_ = FileState::Writable;
     warned_ = false;
     retriesLeft_ = 0;
     notices_.Close(NoticeKind::TypingFailed);
@@ -173,14 +176,14 @@ SaveResult NoteKeeper::TakeIn(const SaveDone& done, Purpose purpose) {
 
 void NoteKeeper::TellFailure(SaveResult result) {
     // Told once, until a save succeeds again.
-    if (warned_ || sessionEnded_) return;
+    if (warned_ || phase_ == Phase::SessionEnded) return;
     warned_ = true;
     notices_.Show(NoticeKind::TypingFailed, TypingFailedNotice(result, path_));
     ArrangeNotices();
 }
 
 void NoteKeeper::TellSetAside(const std::wstring& setAside, Purpose purpose) {
-    if (purpose == Purpose::SessionEnd || sessionEnded_) return;
+    if (purpose == Purpose::SessionEnd || phase_ == Phase::SessionEnded) return;
     // Another writer is told once a run, not at every save of two copies typing in turn; while
     // the notice is up it names the newest place.
     const bool showing = notices_.Showing(NoticeKind::SetAside);
@@ -199,12 +202,12 @@ void NoteKeeper::FinishRunning(Purpose purpose) {
 
 std::optional<SaveResult> NoteKeeper::SaveNow(Purpose purpose) {
     FinishRunning(purpose);
-    if (discarded_ || frozen_) return std::nullopt;
+    if (phase_ == Phase::Discarded || Frozen()) return std::nullopt;
     if (!progress_.Unsaved()) {
         // Only an orderly close makes the missing note's empty file, never the end of the session.
-        if (purpose == Purpose::Close && missingAtLoad_) {
+        if (purpose == Purpose::Close && file_ == FileState::Missing) {
             CreateMissingFile(path_, files_);  // a file made meanwhile is left alone
-            missingAtLoad_ = false;
+            file_ = FileState::Writable;
         }
         return std::nullopt;
     }
@@ -215,28 +218,28 @@ std::optional<SaveResult> NoteKeeper::SaveNow(Purpose purpose) {
 }
 
 bool NoteKeeper::ConfirmClose() {
-    closing_ = true;
+    phase_ = Phase::Closing;
     // Another writer's text set aside while the note was open, or by this close's save, is told
     // in a box before the note goes, while its notice may not have been read.
     if (!notices_.Showing(NoticeKind::SetAside)) setAside_.clear();
     for (;;) {
         const std::optional<SaveResult> result = SaveNow(Purpose::Close);
-        if (!Failed(result) || sessionEnded_) {
-            if (!setAside_.empty() && !sessionEnded_)
+        if (!Failed(result) || phase_ == Phase::SessionEnded) {
+            if (!setAside_.empty() && phase_ != Phase::SessionEnded)
                 Ask(note_, SetAsideNotice(setAside_, path_), MB_OK | MB_ICONWARNING);
             return true;
         }
-        closeBoxUp_ = true;
+        phase_ = Phase::Asking;
         const int answer = Ask(note_, CloseFailedNotice(*result, path_), MB_YESNOCANCEL | MB_ICONWARNING);
-        closeBoxUp_ = false;
-        if (sessionEnded_) return true;  // the end of the session saved what it could
+        if (phase_ == Phase::SessionEnded) return true;  // the end of the session saved what it could
+        phase_ = Phase::Closing;
         switch (CloseChoiceFor(answer)) {
         case CloseChoice::TryAgain: continue;
-        case CloseChoice::CloseWithoutChanges: discarded_ = true; return true;
+        case CloseChoice::CloseWithoutChanges: phase_ = Phase::Discarded; return true;
         case CloseChoice::BackToNote: break;
         }
         // Back to the note: told already, so its saves while typing stay silent until one succeeds.
-        closing_ = false;
+        phase_ = Phase::Open;
         warned_ = true;
         retriesLeft_ = kRetries;
         ScheduleSave(kRetryDelayMs);
@@ -245,15 +248,18 @@ bool NoteKeeper::ConfirmClose() {
 }
 
 void NoteKeeper::SaveAtDestroy() {
-    closing_ = true;
+    if (phase_ == Phase::Open) phase_ = Phase::Closing;
     SaveNow(Purpose::Close);
 }
 
 void NoteKeeper::SaveAtSessionEnd() {
+    // The user's "否" stands: nothing is written after it.
+    if (phase_ == Phase::Discarded) return;
+    const bool asking = phase_ == Phase::Asking;
     // From here on nothing is told: the session is going.
-    sessionEnded_ = true;
+    phase_ = Phase::SessionEnded;
     SaveNow(Purpose::SessionEnd);
-    if (!closeBoxUp_) return;
+    if (!asking) return;
     // The close under way ends with the session: its box goes without an answer.
     if (HWND box = OwnedPopupOf(note_)) EndDialog(box, IDCANCEL);
 }

@@ -48,6 +48,22 @@ public:
 private:
     friend class BoundWindow<NoteKeeper>;
     enum class Purpose { Typing, Close, SessionEnd };
+    // What the note file is to this run.
+    enum class FileState {
+        Missing,   // not there at the load: an orderly close of the untouched note leaves an empty one
+        Writable,  // read, or saved since: saved when changed
+        Frozen,    // there but not read, or read-only: never written, and the box takes no typing
+        Held,      // another program held it at the start: frozen, and read again until it lets go
+    };
+    // Where the note is in its life.
+    enum class Phase {
+        Open,          // saved as the user types
+        Closing,       // a close is being decided: the autosave waits
+        Asking,        // ...and its box is up
+        Discarded,     // the user closed without the latest changes: nothing is written after that
+        SessionEnded,  // the session ended: nothing is told, a close under way ends without asking
+    };
+    bool Frozen() const { return file_ == FileState::Frozen || file_ == FileState::Held; }
 
     NoteKeeper(HWND note, EditBox& box, std::wstring path, const ProgramServices& program, FileOperations& files);
     // No handler's work while the program holds handlers back (a runtime error report has begun).
@@ -81,20 +97,8 @@ private:
     SaveProgress progress_;
     NoteNotices notices_;
 
-    // The file was missing at load: an orderly close of the untouched note leaves an empty one.
-    bool missingAtLoad_ = false;
-    // The file was there but not read (or is read-only): this run never writes it, and the box
-    // takes no typing.
-    bool frozen_ = false;
-    // Another program held the file at the start: it is read again until that program lets go.
-    bool heldAtLoad_ = false;
-    // The user closed without the latest changes: nothing is written after that answer.
-    bool discarded_ = false;
-    // A close is being decided (its box may be up): the autosave does nothing meanwhile.
-    bool closing_ = false;
-    bool closeBoxUp_ = false;
-    // The session ended: the close under way goes on without asking again, and nothing is told.
-    bool sessionEnded_ = false;
+    FileState file_ = FileState::Missing;
+    Phase phase_ = Phase::Open;
     // A failed save was told; the next is told only after a save has succeeded again.
     bool warned_ = false;
     // Where another writer's text went last, while the user may not have read it; whether the
