@@ -9,8 +9,8 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 for p in cmake make g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick \
-         fonts-wqy-microhei locales python3 git unzip icoutils desktop-file-utils x11-utils faketime \
-         dosfstools exfatprogs exfat-fuse; do
+         fonts-wqy-microhei locales python3 libpython3.11-testsuite git unzip icoutils desktop-file-utils \
+         x11-utils faketime dosfstools exfatprogs exfat-fuse; do
   name=${p%%:*}
   if [ "$p" = "wine32:i386" ]; then have "wine32:i386" || need+=("$p"); continue; fi
   have "$name" || need+=("$p")

@@ -1,6 +1,7 @@
 // Notes no person would write: random bytes of every value, and a note file far too large to read.
-// Whatever the file holds, the note starts with the bytes before the first zero byte, closes by Esc
-// with exit code 0, and the file, untouched, stays byte for byte.
+// Whatever the file holds, the note starts with the bytes before the first zero byte (saying why it
+// takes no typing when its box cannot hold the file exactly), closes by Esc with exit code 0, and
+// the file, untouched, stays byte for byte.
 #include <windows.h>
 #include <winioctl.h>
 
@@ -76,11 +77,39 @@ RandomNote MakeRandomNote(std::mt19937& rng, int index) {
     return note;
 }
 
-// Starts the note, waits until its text box has the focus, closes it by Esc; the exit code.
-std::optional<DWORD> RunAndCloseByEsc(const Scratch& scratch, std::string* shown) {
+// Whether the text box holds these bytes exactly as code page 936 text: no zero, and only the
+// characters of 936's form (GBK's): a byte below 0x80, 0x80 or 0xFF alone (which the box holds),
+// or a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0x80-0xFE.
+bool Gbk(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0) return false;
+        if (b < 0x81 || b == 0xFF) continue;
+        const unsigned char trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0;
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+    }
+    return true;
+}
+
+// Whether these bytes are UTF-8 whose characters GBK has, none of them U+0000.
+bool Utf8InGbk(const std::string& bytes) {
+    std::wstring wide(bytes.size(), L'\0');
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                          &wide[0], static_cast<int>(wide.size()));
+    if (units <= 0 || wide.find(L'\0') < static_cast<size_t>(units)) return false;
+    std::string gbk(bytes.size() * 2, '\0');
+    BOOL usedDefault = FALSE;
+    return WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide.data(), units, &gbk[0], static_cast<int>(gbk.size()),
+                               nullptr, &usedDefault) > 0 &&
+           !usedDefault;
+}
+
+// Starts the note, waits until its text box has the focus and, when `told`, for the notice saying
+// why its box cannot hold the file; closes it by Esc; the exit code.
+std::optional<DWORD> RunAndCloseByEsc(const Scratch& scratch, bool told, std::string* shown) {
     Process note;
     NoteUp up = StartNote(note, scratch);
-    if (!up.text) return std::nullopt;
+    if (!up.text || (told && !WaitForNotice(note))) return std::nullopt;
     if (shown) *shown = WindowText(up.text);
     PressKey(VK_ESCAPE);
     return note.WaitExit(10000);
@@ -96,7 +125,8 @@ TEST(Fault, RandomNoteFilesShowTheirBytesBeforeTheFirstZeroAndAreLeftAsTheyWere)
         for (char c : note.bytes) everyValue[static_cast<unsigned char>(c)] = true;
         ASSERT_TRUE(WriteBytes(scratch.NotePath(), note.bytes)) << note.Describe(i);
         std::string shown;
-        EXPECT_EQ(RunAndCloseByEsc(scratch, &shown), std::optional<DWORD>(0)) << note.Describe(i);
+        const bool told = !Gbk(note.bytes) && !Utf8InGbk(note.bytes);
+        EXPECT_EQ(RunAndCloseByEsc(scratch, told, &shown), std::optional<DWORD>(0)) << note.Describe(i);
         // Wine's edit control shows malformed double-byte pairs as "?", so only emptiness is compared.
         EXPECT_EQ(shown.empty(), note.loaded.empty()) << note.Describe(i);
         std::optional<std::string> after = ReadBytes(scratch.NotePath());

@@ -110,58 +110,31 @@ TEST_F(NoteFile, WithoutANoteFileTheNoteStartsEmptyAndClosingWritesExactlyWhatWa
     }
 }
 
+// Notes the box holds exactly; those it does not (a zero byte, bytes that are no text) say so and
+// are the matter of the encoding tests (NoteEncodingsTest.cpp).
 TEST_F(NoteFile, AnUntouchedNoteIsLeftByteForByte) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string shown;        // what the box holds: the bytes before the first zero
-        bool editShowsItExactly;  // Wine's edit control turns malformed double-byte pairs into "?"
+        std::string shown;  // what the box holds
     };
     const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("n\0o\0t\0e\0\r\0\n\0", 12);
     const Case cases[] = {
-        {"GBK text with CR LF", "第一行\r\n第二行：便签\r\n", "第一行\r\n第二行：便签\r\n", true},
-        {"bare LF", "one\ntwo\n", "one\ntwo\n", true},
-        {"no final line break", "one\r\ntwo", "one\r\ntwo", true},
-        {"trailing line breaks", "one\r\n\r\n\r\n", "one\r\n\r\n\r\n", true},
-        {"bytes 0x80 and 0xFF", "a\x80 b\xFF", "a\x80 b\xFF", true},
-        {"0x5C as a trail byte", "\x95\\\x95\\", "\x95\\\x95\\", true},
-        {"a lone lead byte at the end", "ab\x81", "", false},
-        {"a lead byte before a space", "\x81 ", "", false},
-        {"UTF-16 with a byte-order mark", utf16, "\xFF\xFEn", true},
-        {"a zero byte at offset 10", std::string("0123456789\0after zero", 21), "0123456789", true},
-        {"first byte zero", std::string("\0note", 5), "", true},
+        {"GBK text with CR LF", "第一行\r\n第二行：便签\r\n", "第一行\r\n第二行：便签\r\n"},
+        {"bare LF", "one\ntwo\n", "one\ntwo\n"},
+        {"no final line break", "one\r\ntwo", "one\r\ntwo"},
+        {"trailing line breaks", "one\r\n\r\n\r\n", "one\r\n\r\n\r\n"},
+        {"bytes 0x80 and 0xFF", "a\x80 b\xFF", "a\x80 b\xFF"},
+        {"0x5C as a trail byte", "\x95\\\x95\\", "\x95\\\x95\\"},
+        {"UTF-16 with a byte-order mark, shown converted", utf16, "note\r\n"},
     };
     for (const Case& c : cases) {
         scratch_ = std::make_unique<Scratch>();
         PutNote(c.bytes);
         Start();
-        if (c.editShowsItExactly) {
-            EXPECT_EQ(WindowText(text_), c.shown) << c.name;
-        }
+        EXPECT_EQ(WindowText(text_), c.shown) << c.name;
         CloseByEsc();
         EXPECT_EQ(OnDisk(), c.bytes) << c.name;
-        note_.Kill();
-    }
-}
-
-TEST_F(NoteFile, AChangedNoteIsSavedUpToItsFirstZeroByte) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string saved;
-    };
-    const Case cases[] = {
-        {"zero byte at offset 10", std::string("0123456789\0after zero", 21), "0123456789!"},
-        {"first byte zero", std::string("\0note", 5), "!"},
-    };
-    for (const Case& c : cases) {
-        scratch_ = std::make_unique<Scratch>();
-        PutNote(c.bytes);
-        Start();
-        PressKey(VK_END);
-        TypeAscii("!");
-        CloseByEsc();
-        EXPECT_EQ(OnDisk(), c.saved) << c.name;
         note_.Kill();
     }
 }

@@ -322,7 +322,10 @@ TEST_F(OneWriter, ANoteAtTheSizeLimitIsRead) {
     const std::string head = "a note of exactly the largest size\r\n";
     ASSERT_NO_FATAL_FAILURE(WriteSparseNote(scratch_->NotePath(), head, kDocumentedLimit));
     Start();
-    // The zero bytes after the head end the note.
+    // The zero bytes after the head end the text the box can show: the note says so, and shows it.
+    HWND notice = WaitForNotice(note_);
+    ASSERT_NE(notice, nullptr) << "no word of the zero bytes";
+    EXPECT_NE(NoticeText(notice).find(L"文件里有零字节"), std::wstring::npos) << Narrowed(NoticeText(notice));
     EXPECT_EQ(WindowText(text_), head);
     note_.Kill();
 }

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "app/storage/NoteLocation.h"
 #include "app/storage/WholeFile.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
+#include "windows/note/LoadNotices.h"
 
 namespace note {
 
@@ -65,22 +67,37 @@ void NoteKeeper::OnTimer(UINT_PTR timer) {
 
 void NoteKeeper::Load() {
     RecoverMissingFile(path_, files_);  // a save cut short before a new note got its name
+    // The note's own file, or the one Windows kept in VirtualStore: read and saved there.
+    const NoteLocation found = FindNote(path_, VirtualStorePath(path_), files_);
+    path_ = found.Path;
+    if (found.InVirtualStore) notices_.Show(NoticeKind::VirtualStore, VirtualStoreNotice(path_));
     FileContent content = ReadFileContent(path_, files_);
     seen_ = content.Stamp;
-    Show(content.Status, BytesToText(content.Buffer.Data.get(), content.Buffer.Size));
+    Show(content.Status, DecodeNote(content.Buffer.Data.get(), content.Buffer.Size));
+    ArrangeNotices();
 }
 
 // The text box filled with what a read found, and the note made to take typing or not.
-void NoteKeeper::Show(ReadStatus status, const std::string& text) {
-    box_.SetContent(text);
+void NoteKeeper::Show(ReadStatus status, const DecodedNote& note) {
+    box_.SetContent(note.Text);
+    encoding_ = note.Encoding;  // what a save turns the box's text back into
+    // A text the box would change is not saved over, and says why.
+    const bool unheld = status == ReadStatus::Read && note.Fit != NoteFit::Exact;
     switch (status) {
     case ReadStatus::Missing: file_ = FileState::Missing; break;
     // A read-only note is a deliberate freeze, kept without a word.
-    case ReadStatus::Read: file_ = IsReadOnlyFile(path_, files_) ? FileState::Frozen : FileState::Writable; break;
+    case ReadStatus::Read:
+        file_ = unheld || IsReadOnlyFile(path_, files_) ? FileState::Frozen : FileState::Writable;
+        break;
     case ReadStatus::InUse: file_ = FileState::Held; break;
     default: file_ = FileState::Frozen; break;
     }
     box_.SetReadOnly(Frozen());
+    if (unheld) {
+        notices_.Show(NoticeKind::Unread, UnheldNotice(note.Fit, GetACP(), path_));
+        ArrangeNotices();
+        return;
+    }
     if (status == ReadStatus::Read || status == ReadStatus::Missing) {
         notices_.Close(NoticeKind::Unread);
         return;
@@ -100,7 +117,7 @@ void NoteKeeper::ReadAgain() {
         return;
     }
     seen_ = content.Stamp;
-    Show(content.Status, BytesToText(content.Buffer.Data.get(), content.Buffer.Size));
+    Show(content.Status, DecodeNote(content.Buffer.Data.get(), content.Buffer.Size));
 }
 
 void NoteKeeper::Focused() { ReadAgain(); }
@@ -140,7 +157,7 @@ bool NoteKeeper::StartSave() {
     ULONGLONG snapshot = 0;
     if (!progress_.Begin(snapshot)) return false;
     changeSince_ = false;
-    worker_.Start(SaveJob{path_, box_.Content(), seen_, snapshot});
+    worker_.Start(SaveJob{path_, box_.Content(), encoding_, seen_, snapshot});
     return true;
 }
 

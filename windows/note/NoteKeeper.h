@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/storage/FileStamp.h"
+#include "app/storage/NoteEncoding.h"
 #include "app/storage/ReadStatus.h"
 #include "app/storage/SaveResult.h"
 #include "controls/EditBox.h"
@@ -52,7 +53,8 @@ private:
     enum class FileState {
         Missing,   // not there at the load: an orderly close of the untouched note leaves an empty one
         Writable,  // read, or saved since: saved when changed
-        Frozen,    // there but not read, or read-only: never written, and the box takes no typing
+        Frozen,    // there but not read, a text the box cannot hold exactly, or read-only: never
+                   // written, and the box takes no typing
         Held,      // another program held it at the start: frozen, and read again until it lets go
     };
     // Where the note is in its life.
@@ -72,7 +74,7 @@ private:
     void OnTimer(UINT_PTR timer);
     void OnSaveDone();
 
-    void Show(ReadStatus status, const std::string& text);
+    void Show(ReadStatus status, const DecodedNote& note);
     void ReadAgain();
     bool StartSave();
     // The save under way, if any, waited for and its report taken in.
@@ -90,7 +92,8 @@ private:
     HWND hwnd_ = nullptr;  // the keeper's message-only window: timers and the worker's reports
     HWND note_;
     EditBox& box_;
-    const std::wstring path_;  // the note file, found once
+    std::wstring path_;  // the note file: its own path, or where Load found it
+    NoteEncoding encoding_ = NoteEncoding::Ansi;  // how its bytes stand for the box's text
     const ProgramServices& program_;
     FileOperations& files_;
     SaveWorker worker_;

@@ -13,7 +13,8 @@
 
 namespace note {
 
-enum class NoticeKind { Unread, TypingFailed, SetAside };
+// Unread: what the read at the start found (not read, or a text the box cannot hold exactly).
+enum class NoticeKind { Unread, VirtualStore, TypingFailed, SetAside };
 
 class NoteNotices {
 public:

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/storage/WholeFile.h"
 
 namespace note {
 
@@ -35,7 +34,9 @@ DWORD WINAPI SaveWorker::ThreadMain(void* worker) {
 void SaveWorker::Run() {
     SaveDone done;
     done.changes = job_.changes;
-    done.report = SaveOverSeen(job_.path, {TextBytes(job_.text)}, job_.lastSeen, files_);
+    // The file's bytes: the snapshot itself for a note in the ANSI code page, else converted.
+    const EncodedNote bytes = EncodeNote(job_.text, job_.encoding);
+    if (bytes.Complete()) done.report = SaveOverSeen(job_.path, {bytes.Bytes()}, job_.lastSeen, files_);
     job_.text = std::string();  // the snapshot's memory goes back as soon as it is written
     done_ = std::move(done);
     PostMessageA(notify_, message_, 0, 0);

@@ -9,13 +9,15 @@
 #include <string>
 
 #include "app/storage/FileOperations.h"
+#include "app/storage/NoteEncoding.h"
 #include "app/storage/SafeSave.h"
 
 namespace note {
 
 struct SaveJob {
     std::wstring path;
-    std::string text;    // the snapshot of the text box, written as it is up to a first zero byte
+    std::string text;    // the snapshot of the text box, up to a first zero byte
+    NoteEncoding encoding = NoteEncoding::Ansi;  // the file's bytes for it (EncodeNote)
     FileStamp lastSeen;  // the note file as this copy last read or wrote it
     ULONGLONG changes = 0;  // the changes the snapshot holds
 };

@@ -1,0 +1,41 @@
+#include "windows/note/LoadNotices.h"
+
+namespace note {
+
+namespace {
+// Decimal digits, without the library's formatted printing (std::to_wstring added 28 KB to note.exe).
+std::wstring Digits(unsigned value) {
+    std::wstring digits;
+    do digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
+    while (value /= 10);
+    return digits;
+}
+}  // namespace
+
+std::wstring UnheldReasonText(NoteFit fit, UINT codePage) {
+    switch (fit) {
+    case NoteFit::ZeroByte: return L"文件里有零字节，文本框里的文字到那里就结束了。";
+    case NoteFit::OutsideCodePage:
+        return L"文件里有系统的 ANSI 代码页（" + Digits(codePage) + L"）没有的字符。";
+    case NoteFit::Exact:
+    case NoteFit::NotText: break;
+    }
+    return L"文件里有不成文字的字节：既不是系统代码页的文字，也不是 UTF-8 或带字节顺序标记的 UTF-16。";
+}
+
+Notice UnheldNotice(NoteFit fit, UINT codePage, const std::wstring& path) {
+    return {L"便签文件不能原样显示",
+            L"便签的文本框不能原样装下这个便签文件，保存会改掉它的内容。这次只显示能显示的部分，不会改动文件，"
+            L"便签里也不能输入。\n\n原因：" +
+                UnheldReasonText(fit, codePage) + L"\n\n文件：" + path};
+}
+
+Notice VirtualStoreNotice(const std::wstring& path) {
+    return {L"便签在 VirtualStore 里",
+            L"便签文件不在程序旁边，而在 Windows 替它另存的位置：\n" + path +
+                L"\n\n原因：程序的文件夹在 Program Files 这类不能写入文件的位置。早先的 note.exe 没有向 Windows "
+                L"声明自己，Windows 就把它在那里写的便签转存到了这里。这次便签从这里读出，也保存到这里；这里的文件不会被删除。"
+                L"\n\n要结束这种情况：把程序的文件夹搬到你能写入的位置（例如 D:\\Tools），再把上面这个便签文件放到它旁边。"};
+}
+
+}  // namespace note
