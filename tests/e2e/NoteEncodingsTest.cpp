@@ -99,6 +99,10 @@ void PrintTo(const NoteFileCase& c, std::ostream* os) { *os << c.file; }
 
 std::string Text(const std::string& name) { return test::NoteTextBytes(name).value_or("<no file " + name + ">"); }
 
+// A text as the notice hands it to another process: it keeps its text in an ANSI window, which
+// gives it back through the code page (under 1252, its Chinese as "?"; it draws the text itself).
+std::wstring AsReadBack(const std::wstring& text) { return Widened(Narrowed(text)); }
+
 // The note file by its Unicode name, which every code page spells (the driver's ANSI path is GBK).
 std::wstring NoteFileOf(const Scratch& scratch) { return Widened(scratch.ProgramDir()) + L"\u5185\u5bb9.txt"; }
 
@@ -123,10 +127,10 @@ TEST_P(NoteEncodings, OneKeyTypedKeepsEveryOtherByteOrTheNoteSaysWhyAndTakesNone
         HWND notice = WaitForNotice(note_);
         ASSERT_NE(notice, nullptr) << "the note did not say it cannot hold its file";
         const std::wstring texts = NoticeText(notice);
-        EXPECT_NE(texts.find(L"这次只显示能显示的部分，不会改动文件，便签里也不能输入。"), std::wstring::npos)
+        EXPECT_NE(texts.find(AsReadBack(L"这次只显示能显示的部分，不会改动文件，便签里也不能输入。")), std::wstring::npos)
             << Narrowed(texts);
-        EXPECT_NE(texts.find(L"原因：" + ReasonFor(opens)), std::wstring::npos) << Narrowed(texts);
-        EXPECT_NE(texts.find(L"文件：" + path), std::wstring::npos);
+        EXPECT_NE(texts.find(AsReadBack(L"原因：" + ReasonFor(opens))), std::wstring::npos) << Narrowed(texts);
+        EXPECT_NE(texts.find(AsReadBack(L"文件：" + path)), std::wstring::npos) << Narrowed(texts);
         EXPECT_EQ(FocusOf(window_), text_) << "the notice took the focus";
     }
     const std::string before = WindowText(text_);

@@ -76,8 +76,9 @@ TEST_F(VirtualStore, ANoteKeptThereIsFoundToldOnceAndSavedThere) {
     const std::wstring text = NoticeText(notice);
     EXPECT_NE(text.find(L"便签文件不在程序旁边，而在 Windows 替它另存的位置：\n" + Widened(stored_)), std::wstring::npos)
         << Narrowed(text);
-    EXPECT_NE(text.find(L"原因：程序的文件夹在 Program Files 这类不能写入文件的位置。"), std::wstring::npos);
-    EXPECT_NE(text.find(L"把程序的文件夹搬到你能写入的位置"), std::wstring::npos);
+    EXPECT_NE(text.find(L"原因：程序的文件夹在 Program Files 这类不能写入文件的位置"), std::wstring::npos);
+    EXPECT_NE(text.find(L"把程序的文件夹搬到你能写入的位置（例如 D:\\Tools），再把这个便签文件放到它旁边"),
+              std::wstring::npos);
     EXPECT_EQ(WindowText(up.text), kKept);
     CaretToEnd(up.text);
     TypeAscii("saved there");

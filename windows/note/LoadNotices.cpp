@@ -25,17 +25,16 @@ std::wstring UnheldReasonText(NoteFit fit, UINT codePage) {
 
 Notice UnheldNotice(NoteFit fit, UINT codePage, const std::wstring& path) {
     return {L"便签文件不能原样显示",
-            L"便签的文本框不能原样装下这个便签文件，保存会改掉它的内容。这次只显示能显示的部分，不会改动文件，"
-            L"便签里也不能输入。\n\n原因：" +
+            L"便签不能原样装下这个文件。这次只显示能显示的部分，不会改动文件，便签里也不能输入。\n\n原因：" +
                 UnheldReasonText(fit, codePage) + L"\n\n文件：" + path};
 }
 
 Notice VirtualStoreNotice(const std::wstring& path) {
     return {L"便签在 VirtualStore 里",
             L"便签文件不在程序旁边，而在 Windows 替它另存的位置：\n" + path +
-                L"\n\n原因：程序的文件夹在 Program Files 这类不能写入文件的位置。早先的 note.exe 没有向 Windows "
-                L"声明自己，Windows 就把它在那里写的便签转存到了这里。这次便签从这里读出，也保存到这里；这里的文件不会被删除。"
-                L"\n\n要结束这种情况：把程序的文件夹搬到你能写入的位置（例如 D:\\Tools），再把上面这个便签文件放到它旁边。"};
+                L"\n\n原因：程序的文件夹在 Program Files 这类不能写入文件的位置，早先的 note.exe 在那里写的便签被 "
+                L"Windows 转存到了这里。便签从这里读出，也保存到这里。\n\n把程序的文件夹搬到你能写入的位置（例如 "
+                L"D:\\Tools），再把这个便签文件放到它旁边，就不会这样了。"};
 }
 
 }  // namespace note
