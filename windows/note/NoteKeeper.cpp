@@ -70,11 +70,13 @@ void NoteKeeper::Load() {
     // The note's own file, or the one Windows kept in VirtualStore: read and saved there.
     const NoteLocation found = FindNote(path_, VirtualStorePath(path_), files_);
     path_ = found.Path;
-    if (found.InVirtualStore) notices_.Show(NoticeKind::VirtualStore, VirtualStoreNotice(path_));
+    if (found.InVirtualStore) {
+        notices_.Show(NoticeKind::VirtualStore, VirtualStoreNotice(path_));
+        ArrangeNotices();
+    }
     FileContent content = ReadFileContent(path_, files_);
     seen_ = content.Stamp;
     Show(content.Status, DecodeNote(content.Buffer.Data.get(), content.Buffer.Size));
-    ArrangeNotices();
 }
 
 // The text box filled with what a read found, and the note made to take typing or not.
