@@ -21,4 +21,21 @@ POINT NoticeOrigin(const RECT& anchor, SIZE size, const RECT& workArea) {
     return origin;
 }
 
+std::vector<POINT> NoticeColumn(const RECT& window, const std::vector<SIZE>& sizes, const RECT& workArea) {
+    std::vector<POINT> origins;
+    RECT below = window;  // the lowest of the window and the notices under it
+    RECT above = window;  // the highest of the window and the notices over it
+    for (const SIZE& size : sizes) {
+        POINT origin = NoticeOrigin(below, size, workArea);
+        if (origin.y >= below.bottom) {
+            below = RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+        } else if (above.top - kNoticeGap - size.cy >= workArea.top) {
+            origin = POINT{Clamped(above.left, workArea.left, workArea.right - size.cx), above.top - kNoticeGap - size.cy};
+            above = RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+        }
+        origins.push_back(origin);
+    }
+    return origins;
+}
+
 }  // namespace note

@@ -43,15 +43,12 @@ bool NoteNotices::Showing(NoticeKind kind) const {
 bool NoteNotices::Arrange() {
     ForgetClosed();
     if (!IsWindowVisible(note_)) return shown_.empty();
-    RECT anchor{};
-    GetWindowRect(note_, &anchor);
-    const RECT workArea = WorkAreaOf(note_);
-    for (Shown& shown : shown_) {
-        const SIZE size = shown.popup->Size();
-        const POINT origin = NoticeOrigin(anchor, size, workArea);
-        shown.popup->ShowAt(origin);
-        anchor = RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
-    }
+    RECT note{};
+    GetWindowRect(note_, &note);
+    std::vector<SIZE> sizes;
+    for (const Shown& shown : shown_) sizes.push_back(shown.popup->Size());
+    const std::vector<POINT> origins = NoticeColumn(note, sizes, WorkAreaOf(note_));
+    for (size_t i = 0; i < shown_.size(); ++i) shown_[i].popup->ShowAt(origins[i]);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace note {
 namespace {
 
@@ -27,6 +29,38 @@ TEST(NoticeOrigin, StandsBelowItsAnchorOrAboveItAndStaysWhole) {
         const POINT origin = NoticeOrigin(c.anchor, c.size, kScreen);
         EXPECT_EQ(origin.x, c.origin.x) << c.why;
         EXPECT_EQ(origin.y, c.origin.y) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace note
+
+namespace note {
+namespace {
+
+// Notices stack below the note while they fit, then above it: none covers the note while the
+// screen has room for it.
+TEST(NoticeColumn, StacksBelowThenAboveTheWindow) {
+    constexpr RECT kNoteAtCentre{403, 288, 620, 480};
+    constexpr RECT kWholeScreen{0, 0, 1024, 768};
+    struct Case {
+        const char* why;
+        std::vector<SIZE> sizes;
+        std::vector<POINT> origins;
+    };
+    const Case cases[] = {
+        {"two that fit below, one under the other", {{300, 120}, {300, 120}}, {{403, 484}, {403, 608}}},
+        {"the second has no room below: above the note", {{300, 200}, {300, 200}}, {{403, 484}, {403, 84}}},
+        {"a third with room neither below nor above: beside the last below", {{300, 200}, {300, 200}, {300, 200}},
+         {{403, 484}, {403, 84}, {403, 280}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<POINT> origins = NoticeColumn(kNoteAtCentre, c.sizes, kWholeScreen);
+        ASSERT_EQ(origins.size(), c.origins.size()) << c.why;
+        for (size_t i = 0; i < origins.size(); ++i) {
+            EXPECT_EQ(origins[i].x, c.origins[i].x) << c.why << ", notice " << i;
+            EXPECT_EQ(origins[i].y, c.origins[i].y) << c.why << ", notice " << i;
+        }
     }
 }
 
