@@ -20,7 +20,7 @@ struct CommonDlgSettings {
     bool StrikeOut = false;
     bool Underline = false;
     std::string FaceName;
-    int Size = 0;  // points
+    int Size = 0;  // points; below 0 is taken as 0
 };
 
 // The starting record of the font dialog: all zero, then filled from the settings.
@@ -34,24 +34,16 @@ class CommonDlg : public Control {
 public:
     static std::unique_ptr<CommonDlg> Create(const ControlPlace& place, const CommonDlgSettings& settings);
 
-    const CommonDlgSettings& Settings() const { return settings_; }
-
     int DialogType() const { return settings_.DialogType; }
     void SetDialogType(int type);
+    // The font dialog's last confirmed choice, or the settings it was made with.
     COLORREF Color() const { return settings_.Color; }
-    void SetColor(COLORREF color) { settings_.Color = color; }
     bool Bold() const { return settings_.Bold; }
-    void SetBold(bool on) { settings_.Bold = on; }
     bool Italic() const { return settings_.Italic; }
-    void SetItalic(bool on) { settings_.Italic = on; }
     bool StrikeOut() const { return settings_.StrikeOut; }
-    void SetStrikeOut(bool on) { settings_.StrikeOut = on; }
     bool Underline() const { return settings_.Underline; }
-    void SetUnderline(bool on) { settings_.Underline = on; }
     const std::string& FaceName() const { return settings_.FaceName; }
-    void SetFaceName(const std::string& face) { settings_.FaceName = face; }
     int Size() const { return settings_.Size; }
-    void SetSize(int points);
 
     // Shows the dialog of DialogType modally; true when the user confirmed it. Only the font
     // dialog is used by this program: the other types show nothing and return false.

@@ -27,11 +27,6 @@ class GroupBox : public Control {
 public:
     static std::unique_ptr<GroupBox> Create(const ControlPlace& place, const GroupBoxSettings& settings);
 
-    COLORREF TextColor() const { return settings_.TextColor; }
-    void SetTextColor(COLORREF color);
-    COLORREF BackColor() const { return settings_.BackColor; }
-    void SetBackColor(COLORREF color);
-
     HBRUSH OnCtlColor(HDC dc) override;
     bool IsDragHandle() const override { return true; }
     bool RaisesEvents() const override { return false; }

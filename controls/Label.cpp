@@ -1,7 +1,5 @@
 #include "controls/Label.h"
 
-#include <algorithm>
-
 #include "controls/ChildWindow.h"
 #include "controls/drawing/Bmp.h"
 #include "controls/drawing/Gradient.h"
@@ -167,43 +165,9 @@ void Label::ApplyBorder() {
     ApplyFrameStyles(hwnd_, style, exStyle);
 }
 
-void Label::Repaint() {
+void Label::SetBackColor(COLORREF color) {
+    settings_.BackColor = color;
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
-
-void Label::SetCaption(const std::string& caption) {
-    settings_.Caption = caption;
-    SetWindowTextA(hwnd_, caption.c_str());
-    Repaint();
-}
-
-void Label::SetTextEffect(int value) { Change(settings_.TextEffect, std::clamp(value, 0, 3)); }
-
-void Label::SetBorder(int value) {
-    settings_.Border = static_cast<LabelBorder>(std::clamp(value, 0, 6));
-    ApplyBorder();
-    Repaint();
-}
-
-void Label::SetFrameWidth(int value) { Change(settings_.FrameWidth, std::max(value, 5)); }
-void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) { Change(settings_.FrameColors, colors); }
-void Label::SetFont(const Bytes& font) { Change(settings_.Font, font); }
-void Label::SetTextColor(COLORREF color) { Change(settings_.TextColor, color); }
-void Label::SetBackColor(COLORREF color) { Change(settings_.BackColor, color); }
-
-void Label::SetPicture(const Bytes& picture) {
-    settings_.Picture = picture;
-    picture_.reset();
-    Repaint();
-}
-
-void Label::SetPictureMode(int value) {
-    Change(settings_.PictureMode, static_cast<PicturePlacement>(std::clamp(value, 0, 2)));
-}
-void Label::SetGradientMode(int value) { Change(settings_.GradientMode, std::clamp(value, 0, 8)); }
-void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) { Change(settings_.GradientColors, colors); }
-void Label::SetHAlign(int value) { Change(settings_.HAlign, std::clamp(value, 0, 2)); }
-void Label::SetVAlign(int value) { Change(settings_.VAlign, std::clamp(value, 0, 2)); }
-void Label::SetWordWrap(bool value) { Change(settings_.WordWrap, value); }
 
 }  // namespace note

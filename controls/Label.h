@@ -69,39 +69,8 @@ public:
     bool IsDragHandle() const override { return true; }
     bool RaisesEvents() const override { return false; }
 
-    const LabelSettings& Settings() const { return settings_; }
-    const std::string& Caption() const { return settings_.Caption; }
-    int TextEffect() const { return settings_.TextEffect; }
-    // Border and PictureMode read back in the numbers their setters take.
-    int Border() const { return static_cast<int>(settings_.Border); }
-    int FrameWidth() const { return settings_.FrameWidth; }
-    const Bytes& Font() const { return settings_.Font; }
-    COLORREF TextColor() const { return settings_.TextColor; }
-    COLORREF BackColor() const { return settings_.BackColor; }
-    const Bytes& Picture() const { return settings_.Picture; }
-    int PictureMode() const { return static_cast<int>(settings_.PictureMode); }
-    int GradientMode() const { return settings_.GradientMode; }
-    int HAlign() const { return settings_.HAlign; }
-    int VAlign() const { return settings_.VAlign; }
-    bool WordWrap() const { return settings_.WordWrap; }
-
-    // Part of the label's settings interface; no window of this program changes the caption at run time.
-    void SetCaption(const std::string& caption);
-    void SetTextEffect(int value);
-    void SetBorder(int value);
-    void SetFrameWidth(int value);
-    void SetFrameColors(const std::array<COLORREF, 3>& colors);
-    void SetFont(const Bytes& font);
-    void SetTextColor(COLORREF color);
+    // The only setting written at run time: the note's paper takes the colour window's choice.
     void SetBackColor(COLORREF color);
-    void SetPicture(const Bytes& picture);
-    void SetPictureMode(int value);
-    void SetGradientMode(int value);
-    void SetGradientColors(const std::array<COLORREF, 3>& colors);
-    void SetHAlign(int value);
-    void SetVAlign(int value);
-    // Part of the label's settings interface too; no window of this program changes it at run time.
-    void SetWordWrap(bool value);
 
 private:
     struct DecodedPicture {
@@ -123,13 +92,6 @@ private:
     bool DrawPicture(HDC dc, const RECT& r, HRGN g);
     void DrawCaption(HDC dc, const RECT& r);
     void ApplyBorder();
-    void Repaint();
-    // Takes a new value of a setting that only changes how the label paints.
-    template <typename T>
-    void Change(T& setting, const T& value) {
-        setting = value;
-        Repaint();
-    }
 
     LabelSettings settings_;
     std::optional<DecodedPicture> picture_;

@@ -134,10 +134,8 @@ TEST_F(CommonDlgTest, IsAHiddenDisabledChildAndClampsItsSettings) {
     EXPECT_EQ(dlg->DialogType(), 0);
     dlg->SetDialogType(2);
     EXPECT_EQ(dlg->DialogType(), 2);
-    dlg->SetSize(-1);
-    EXPECT_EQ(dlg->Size(), 0);
-    dlg->SetSize(72);
-    EXPECT_EQ(dlg->Size(), 72);
+    s.Size = 72;
+    EXPECT_EQ(Make(s)->Size(), 72) << "a size in range is kept";
 }
 
 // What a second thread saw of the font dialog of the test's thread, and how it ended it.
@@ -234,11 +232,10 @@ TEST_F(CommonDlgTest, CancelChangesNothing) {
     driver.join();
     ASSERT_NE(seen.dialog, nullptr);
     EXPECT_FALSE(confirmed);
-    const CommonDlgSettings& after = dlg->Settings();
-    EXPECT_EQ(after.Size, 9);
-    EXPECT_EQ(after.FaceName, "DejaVu Sans");
-    EXPECT_TRUE(after.Italic);
-    EXPECT_EQ(after.Color, RGB(0, 0, 255));
+    EXPECT_EQ(dlg->Size(), 9);
+    EXPECT_EQ(dlg->FaceName(), "DejaVu Sans");
+    EXPECT_TRUE(dlg->Italic());
+    EXPECT_EQ(dlg->Color(), RGB(0, 0, 255));
 }
 
 TEST_F(CommonDlgTest, OtherDialogTypesShowNothing) {

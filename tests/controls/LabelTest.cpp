@@ -107,50 +107,29 @@ TEST_F(LabelTest, IsADragHandleThatRaisesNothing) {
     EXPECT_EQ(Control::FromHandle(label->Handle()), label.get());
 }
 
-TEST_F(LabelTest, WritesClampToTheirRanges) {
-    auto label = Make(LabelSettings{});
-    struct Case {
-        const char* name;
-        void (Label::*set)(int);
-        int (Label::*get)() const;
-        int value, expected;
+TEST_F(LabelTest, BorderSetsTheFrameStyles) {
+    const struct {
+        LabelBorder border;
+        LONG style, exStyle;
+    } cases[] = {
+        {LabelBorder::None, 0, 0},
+        {LabelBorder::Sunken, 0, WS_EX_CLIENTEDGE},
+        {LabelBorder::Raised, 0, WS_EX_DLGMODALFRAME},
+        {LabelBorder::ShallowSunken, 0, WS_EX_STATICEDGE},
+        {LabelBorder::Framed, 0, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        {LabelBorder::SingleLine, WS_BORDER, 0},
+        {LabelBorder::GradientFrame, 0, 0},  // painted, not a frame of the system's
     };
-    const Case cases[] = {
-        {"TextEffect", &Label::SetTextEffect, &Label::TextEffect, -1, 0},
-        {"TextEffect", &Label::SetTextEffect, &Label::TextEffect, 7, 3},
-        {"Border", &Label::SetBorder, &Label::Border, 9, 6},
-        {"Border", &Label::SetBorder, &Label::Border, -3, 0},
-        {"PictureMode", &Label::SetPictureMode, &Label::PictureMode, 3, 2},
-        {"GradientMode", &Label::SetGradientMode, &Label::GradientMode, 9, 8},
-        {"GradientMode", &Label::SetGradientMode, &Label::GradientMode, -1, 0},
-        {"HAlign", &Label::SetHAlign, &Label::HAlign, 7, 2},
-        {"VAlign", &Label::SetVAlign, &Label::VAlign, -1, 0},
-        {"VAlign", &Label::SetVAlign, &Label::VAlign, 1, 1},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, 4, 5},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, -20, 5},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, 12, 12},
-    };
-    for (const Case& c : cases) {
-        ((*label).*c.set)(c.value);
-        EXPECT_EQ(((*label).*c.get)(), c.expected) << c.name << " " << c.value;
+    for (const auto& c : cases) {
+        LabelSettings s;
+        s.Border = c.border;
+        auto label = Make(s);
+        const int n = static_cast<int>(c.border);
+        EXPECT_EQ(GetWindowLongA(label->Handle(), GWL_STYLE) & WS_BORDER, c.style) << n;
+        EXPECT_EQ(GetWindowLongA(label->Handle(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE),
+                  c.exStyle)
+            << n;
     }
-}
-
-TEST_F(LabelTest, BorderSetsTheFrameStylesAtCreationAndOnWrite) {
-    LabelSettings s;
-    s.Border = LabelBorder::Sunken;
-    auto label = Make(s);
-    auto ex = [&] { return GetWindowLongA(label->Handle(), GWL_EXSTYLE); };
-    auto style = [&] { return GetWindowLongA(label->Handle(), GWL_STYLE); };
-    EXPECT_TRUE(ex() & WS_EX_CLIENTEDGE);
-    label->SetBorder(5);
-    EXPECT_FALSE(ex() & WS_EX_CLIENTEDGE);
-    EXPECT_TRUE(style() & WS_BORDER);
-    label->SetBorder(4);
-    EXPECT_EQ(ex() & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME), WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME);
-    EXPECT_FALSE(style() & WS_BORDER);
-    label->SetBorder(6);
-    EXPECT_EQ(ex() & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE), 0);
 }
 
 TEST_F(LabelTest, TheStripPaintsItsColorAndABlackLeftAlignedCentredCaption) {
@@ -169,7 +148,6 @@ TEST_F(LabelTest, TheStripPaintsItsColorAndABlackLeftAlignedCentredCaption) {
             ASSERT_TRUE(GetRValue(c) == GetGValue(c) && GetBValue(c) == 0 && GetRValue(c) <= 121) << x << "," << y;
         }
     }
-    EXPECT_EQ(label->Caption(), " Vantrel 的便签");
     char text2[64];
     GetWindowTextA(label->Handle(), text2, sizeof text2);
     EXPECT_STREQ(text2, " Vantrel 的便签");
@@ -242,7 +220,6 @@ TEST_F(LabelTest, BackColorWriteRepaintsOnlyWhatIsInvalid) {
     EXPECT_EQ(g.At(kW / 2 - 1, kH - 1), kRed);
     EXPECT_EQ(g.At(kW / 2, 0), kBlue);
     EXPECT_EQ(g.At(kW - 1, kH - 1), kBlue);
-    EXPECT_EQ(label->BackColor(), kBlue);
 }
 
 TEST_F(LabelTest, TextEffectsDrawTheirCopyAtTheirOffset) {
@@ -290,7 +267,9 @@ TEST_F(LabelTest, FontIsMadeForEachPaintAndDeletedAfterIt) {
     const long before = HandleCount::Live();
     const RECT big = Grab(*label).InkBounds(kOlive);
     EXPECT_EQ(HandleCount::Live(), before) << "nothing of the font outlives the paint";
-    label->SetFont(Bytes(59, 0));  // not a 60-byte record: the default GUI font
+    label.reset();
+    s.Font = Bytes(59, 0);  // not a 60-byte record: the default GUI font
+    label = Make(s);
     const RECT normal = Grab(*label).InkBounds(kOlive);
     EXPECT_GT(big.bottom - big.top, normal.bottom - normal.top + 4);
 }
@@ -305,7 +284,9 @@ TEST_F(LabelTest, GradientBackgroundNeedsTwoColors) {
     EXPECT_TRUE(Near(g.At(0, 10), kRed));
     EXPECT_TRUE(Near(g.At(kW - 1, 10), kBlue));
     EXPECT_EQ(g.Count(kOlive), 0) << "nothing is left for the background colour";
-    label->SetGradientColors({kRed, kSystemButtonFace, kSystemButtonFace});
+    label.reset();
+    s.GradientColors = {kRed, kSystemButtonFace, kSystemButtonFace};
+    label = Make(s);
     EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "one colour: the plain background";
 }
 
@@ -321,7 +302,9 @@ TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
     EXPECT_EQ(g.At(5, 15), kOlive);
     EXPECT_EQ(g.At(94, 24), kOlive);
     EXPECT_NE(g.At(95, 15), kOlive) << "the frame's right side";
-    label->SetFrameColors({kRed, kSystemButtonFace, kSystemButtonFace});
+    label.reset();
+    s.FrameColors = {kRed, kSystemButtonFace, kSystemButtonFace};
+    label = Make(s);
     EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "one colour: no frame";
 }
 
@@ -339,21 +322,27 @@ TEST_F(LabelTest, PictureIsDrawnByModeAndAnUndecodableOneIsDropped) {
     EXPECT_EQ(topLeft.At(2, 0), kOlive);
     EXPECT_EQ(topLeft.Count(kOlive), kW * kH - 4);
 
-    label->SetPictureMode(1);
+    label.reset();
+    s.PictureMode = PicturePlacement::Tiled;
+    label = Make(s);
     ScreenGrab tiled = Grab(*label);
     EXPECT_EQ(tiled.At(98, 28), kRed);
     EXPECT_EQ(tiled.At(99, 28), kBlue);
     EXPECT_EQ(tiled.Count(kOlive), 0);
 
-    label->SetPictureMode(2);
+    label.reset();
+    s.PictureMode = PicturePlacement::Centred;
+    label = Make(s);
     ScreenGrab centred = Grab(*label);
     EXPECT_EQ(centred.At(49, 14), kRed);
     EXPECT_EQ(centred.At(50, 14), kBlue);
     EXPECT_EQ(centred.At(0, 0), kOlive);
 
-    label->SetPicture(Bytes{'B', 'M', 1, 2, 3});
-    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH);
-    EXPECT_TRUE(label->Picture().empty()) << "a picture that cannot be decoded is dropped";
+    label.reset();
+    s.Picture = Bytes{'B', 'M', 1, 2, 3};
+    label = Make(s);
+    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "a picture that cannot be decoded is dropped";
+    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "and stays dropped at the next paint";
 }
 
 }  // namespace
