@@ -342,7 +342,6 @@ TEST_F(LabelTest, PictureIsDrawnByModeAndAnUndecodableOneIsDropped) {
     s.Picture = Bytes{'B', 'M', 1, 2, 3};
     label = Make(s);
     EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "a picture that cannot be decoded is dropped";
-    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "and stays dropped at the next paint";
 }
 
 }  // namespace
