@@ -49,8 +49,6 @@ bool Application::Exists() { return g_application != nullptr; }
 
 void Application::StartUp() {
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    path_ = SplitProgramPath(ModuleFileName());
-    // The wide path names the folder on every code page; the ANSI one may not.
     pathW_ = SplitProgramPathW(ModuleFileNameW());
     SetCurrentDirectoryW(LongPathForm(pathW_.Directory).c_str());
     hiddenOwner_ = CreateHiddenOwner();

@@ -51,9 +51,6 @@ public:
         return *typed;
     }
 
-    const std::string& ProgramDirectory() const { return path_.Directory; }
-    // Split off with the directory at start-up; nothing in this program reads it.
-    const std::string& ProgramFileName() const { return path_.FileName; }
     // The program directory in UTF-16, for every file call on it and the note beside it.
     const std::wstring& ProgramDirectoryW() const { return pathW_.Directory; }
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
@@ -103,7 +100,6 @@ private:
     const DWORD windowThread_;  // the one thread that makes and runs windows and reports errors
     char postedError_[256] = "";  // another thread's error, written before it asks for the report
     int postedCode_ = 0;
-    ProgramPath path_;
     ProgramPathW pathW_;
     HWND hiddenOwner_ = nullptr;
     Record* modalWindow_ = nullptr;

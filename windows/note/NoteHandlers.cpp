@@ -8,8 +8,6 @@
 
 namespace note {
 
-std::string ProgramDirectory() { return Application::Current().ProgramDirectory(); }
-
 std::wstring NoteFilePathW() { return NoteFilePathIn(Application::Current().ProgramDirectoryW()); }
 
 NoteHandlers::NoteHandlers() = default;

@@ -10,8 +10,6 @@ namespace note {
 
 class NoteKeeper;
 
-// A copy of the program directory found at start-up (never ending in a backslash).
-std::string ProgramDirectory();
 // The note file: the program directory with 内容.txt appended, no separator between them, in
 // UTF-16, which every file call on the note uses.
 std::wstring NoteFilePathW();
