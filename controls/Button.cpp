@@ -19,13 +19,13 @@ DWORD ButtonWindowStyle(const ButtonSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
     style |= s.Kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     switch (s.HAlign) {
-    case 0: style |= BS_LEFT; break;
-    case 2: style |= BS_RIGHT; break;
+    case HAlign::Left: style |= BS_LEFT; break;
+    case HAlign::Right: style |= BS_RIGHT; break;
     default: style |= BS_CENTER; break;
     }
     switch (s.VAlign) {
-    case 0: style |= BS_TOP; break;
-    case 2: style |= BS_BOTTOM; break;
+    case VAlign::Top: style |= BS_TOP; break;
+    case VAlign::Bottom: style |= BS_BOTTOM; break;
     default: style |= BS_VCENTER; break;
     }
     return style;

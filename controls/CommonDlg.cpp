@@ -54,9 +54,11 @@ std::unique_ptr<CommonDlg> CommonDlg::Create(const ControlPlace& place, const Co
     return holder;
 }
 
-void CommonDlg::SetDialogType(int type) { settings_.DialogType = type < 0 ? 0 : type > 3 ? 3 : type; }
+void CommonDlg::SetDialogType(note::DialogType type) {
+    settings_.DialogType = std::clamp(type, kLowestDialogType, kHighestDialogType);
+}
 
-bool CommonDlg::Open() { return settings_.DialogType == kFontDialog && OpenFont(); }
+bool CommonDlg::Open() { return settings_.DialogType == DialogType::Font && OpenFont(); }
 
 bool CommonDlg::OpenFont() {
     LOGFONTA lf = FontDialogStart(settings_, ScreenDpiY());

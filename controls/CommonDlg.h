@@ -9,11 +9,16 @@
 
 namespace note {
 
-// The DialogType of the font dialog, the one mode this holder opens.
-constexpr int kFontDialog = 2;
+// Which standard dialog Open shows, in the DialogType setting's numbers 0 to 3. The font dialog is
+// the one this holder opens: the other numbers name dialogs this program never asks for, and a
+// holder set to one of them shows nothing.
+enum class DialogType { Font = 2 };
+// The ends of the setting's range; a write outside it is clamped to the nearer end.
+constexpr DialogType kLowestDialogType = DialogType{0};
+constexpr DialogType kHighestDialogType = DialogType{3};
 
 struct CommonDlgSettings {
-    int DialogType = 0;  // kFontDialog is the font dialog
+    note::DialogType DialogType = kLowestDialogType;
     COLORREF Color = 0;
     bool Bold = false;
     bool Italic = false;
@@ -34,8 +39,8 @@ class CommonDlg : public Control {
 public:
     static std::unique_ptr<CommonDlg> Create(const ControlPlace& place, const CommonDlgSettings& settings);
 
-    int DialogType() const { return settings_.DialogType; }
-    void SetDialogType(int type);
+    note::DialogType DialogType() const { return settings_.DialogType; }
+    void SetDialogType(note::DialogType type);
     // The font dialog's last confirmed choice, or the settings it was made with.
     COLORREF Color() const { return settings_.Color; }
     bool Bold() const { return settings_.Bold; }

@@ -8,8 +8,8 @@ namespace note {
 DWORD GroupBoxStyle(const GroupBoxSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_GROUPBOX;
     switch (s.CaptionAlign) {
-    case 1: style |= BS_CENTER; break;
-    case 2: style |= BS_RIGHT; break;
+    case HAlign::Centre: style |= BS_CENTER; break;
+    case HAlign::Right: style |= BS_RIGHT; break;
     default: style |= BS_LEFT; break;
     }
     return style;

@@ -7,22 +7,22 @@
 
 namespace note {
 
-UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
+UINT LabelTextFormat(HAlign hAlign, VAlign vAlign, bool wordWrap) {
     UINT format = DT_NOPREFIX;
-    format |= hAlign == 1 ? DT_CENTER : hAlign == 2 ? DT_RIGHT : DT_LEFT;
+    format |= hAlign == HAlign::Centre ? DT_CENTER : hAlign == HAlign::Right ? DT_RIGHT : DT_LEFT;
     if (wordWrap) return format | DT_WORDBREAK | DT_VCENTER;
     format |= DT_SINGLELINE;
-    if (vAlign == 1) format |= DT_VCENTER;
-    if (vAlign == 2) format |= DT_BOTTOM;
+    if (vAlign == VAlign::Centre) format |= DT_VCENTER;
+    if (vAlign == VAlign::Bottom) format |= DT_BOTTOM;
     return format;
 }
 
-TextEffectPasses PassesFor(int textEffect) {
+TextEffectPasses PassesFor(TextEffect effect) {
     TextEffectPasses p;
-    switch (textEffect) {
-    case 1: p = {true, RGB(255, 255, 255), {1, 1}, {0, 0}}; break;
-    case 2: p = {true, RGB(255, 255, 255), {0, 0}, {1, 1}}; break;
-    case 3: p = {true, RGB(0, 0, 0), {2, 2}, {0, 0}}; break;
+    switch (effect) {
+    case TextEffect::Engraved: p = {true, RGB(255, 255, 255), {1, 1}, {0, 0}}; break;
+    case TextEffect::Embossed: p = {true, RGB(255, 255, 255), {0, 0}, {1, 1}}; break;
+    case TextEffect::Shadow: p = {true, RGB(0, 0, 0), {2, 2}, {0, 0}}; break;
     default: break;
     }
     return p;
@@ -74,7 +74,7 @@ void Label::OnPaint() {
     RECT r;
     GetClientRect(hwnd_, &r);
 
-    if (settings_.Border == LabelBorder::GradientFrame && settings_.FrameWidth > 0) {
+    if (settings_.Border == ControlBorder::GradientFrame && settings_.FrameWidth > 0) {
         const std::vector<COLORREF> colors = FilledSlots(settings_.FrameColors);
         if (colors.size() >= 2 && PaintMesh(dc, FrameGradient(r, settings_.FrameWidth, colors))) {
             InflateRect(&r, -settings_.FrameWidth, -settings_.FrameWidth);
@@ -92,7 +92,7 @@ void Label::OnPaint() {
             settings_.Picture.clear();
             picture_.reset();
         }
-    } else if (settings_.GradientMode != 0) {
+    } else if (settings_.GradientMode != GradientMode::None) {
         const std::vector<COLORREF> colors = FilledSlots(settings_.GradientColors);
         covered = colors.size() >= 2 && PaintMesh(dc, BackgroundGradient(r, settings_.GradientMode, colors));
     }
@@ -161,7 +161,7 @@ void Label::DrawCaption(HDC dc, const RECT& r) {
 void Label::ApplyBorder() {
     if (!hwnd_) return;
     DWORD style = 0, exStyle = 0;
-    BorderStyles(static_cast<int>(settings_.Border), style, exStyle);
+    BorderStyles(settings_.Border, style, exStyle);
     ApplyFrameStyles(hwnd_, style, exStyle);
 }
 

@@ -43,14 +43,19 @@ TEST(ButtonWindowStyle, FollowsTheSettings) {
     struct Case {
         const char* why;
         ButtonKind kind;
-        int h, v;
+        HAlign h;
+        VAlign v;
         DWORD present;
     };
     const Case cases[] = {
-        {"an ordinary button centred both ways", ButtonKind::Ordinary, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"the default button", ButtonKind::Default, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"top left", ButtonKind::Ordinary, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
-        {"bottom right", ButtonKind::Ordinary, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"an ordinary button centred both ways", ButtonKind::Ordinary, HAlign::Centre, VAlign::Centre,
+         BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"the default button", ButtonKind::Default, HAlign::Centre, VAlign::Centre,
+         BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"top left", ButtonKind::Ordinary, HAlign::Left, VAlign::Top, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
+        {"bottom right", ButtonKind::Ordinary, HAlign::Right, VAlign::Bottom, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"out of range: centred", ButtonKind::Ordinary, static_cast<HAlign>(3), static_cast<VAlign>(-1),
+         BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
     };
     for (const Case& c : cases) {
         ButtonSettings s;

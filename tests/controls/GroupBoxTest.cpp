@@ -19,7 +19,7 @@ TEST(GroupBoxStyle, IsAChildGroupBoxWithItsCaptionAlignment) {
     const DWORD aligns[] = {BS_LEFT, BS_CENTER, BS_RIGHT};
     for (int align = 0; align < 3; ++align) {
         GroupBoxSettings s;
-        s.CaptionAlign = align;
+        s.CaptionAlign = static_cast<HAlign>(align);  // the setting's numbers
         DWORD style = GroupBoxStyle(s);
         EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX)) << align;
         EXPECT_EQ(style & BS_CENTER, aligns[align]) << align;
@@ -115,7 +115,7 @@ TEST_F(GroupBoxTest, ChildrenInsideWorkAsOnAWindow) {
     place.rect = {10, 30, 80, 70};
     place.id = 3;
     EditBoxSettings e;
-    e.Border = 0;
+    e.Border = ControlBorder::None;
     e.BackColor = RGB(200, 0, 200);
     auto text = EditBox::Create(place, e);
     ASSERT_TRUE(button && text);

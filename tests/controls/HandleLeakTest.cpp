@@ -84,14 +84,14 @@ LabelSettings DrawingLabel(int variant) {
     s.Caption = " Vantrel 的便签";
     s.Font = TestFont(-10 - variant % 4);
     s.BackColor = ColorOf(variant);
-    s.TextEffect = variant % 4;
-    s.Border = LabelBorder::GradientFrame;
+    s.TextEffect = static_cast<TextEffect>(variant % 4);
+    s.Border = ControlBorder::GradientFrame;
     s.FrameColors = {ColorOf(variant), ColorOf(variant + 1), ColorOf(variant + 2)};
     if (variant % 2) {
         s.Picture = Picture();
         s.PictureMode = static_cast<PicturePlacement>(variant % 3);
     } else {
-        s.GradientMode = 1 + variant % 8;
+        s.GradientMode = static_cast<GradientMode>(1 + variant % 8);
         s.GradientColors = {ColorOf(variant + 1), ColorOf(variant + 2), ColorOf(variant + 3)};
     }
     return s;
@@ -163,7 +163,7 @@ void UseColorPicker(Control& control) {
 
 std::unique_ptr<Control> MakeCommonDlg(const ControlPlace& place) {
     CommonDlgSettings s;
-    s.DialogType = 2;
+    s.DialogType = DialogType::Font;
     s.FaceName = "宋体";
     s.Size = 9;
     return CommonDlg::Create(place, s);
@@ -171,8 +171,8 @@ std::unique_ptr<Control> MakeCommonDlg(const ControlPlace& place) {
 
 void UseCommonDlg(Control& control) {
     auto& dialog = static_cast<CommonDlg&>(control);
-    for (int i = 0; i < kWrites; ++i) dialog.SetDialogType(i % 2 ? 1 : 2);
-    dialog.SetDialogType(1);
+    for (int i = 0; i < kWrites; ++i) dialog.SetDialogType(static_cast<DialogType>(i % 4));
+    dialog.SetDialogType(static_cast<DialogType>(1));
     EXPECT_FALSE(dialog.Open()) << "a type other than the font dialog shows nothing";
 }
 

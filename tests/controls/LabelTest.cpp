@@ -40,13 +40,13 @@ LabelSettings Strip(const std::string& caption) {
     s.Caption = caption;
     s.BackColor = kOlive;
     s.TextColor = kBlack;
-    s.VAlign = 1;
+    s.VAlign = VAlign::Centre;
     return s;
 }
 
 TEST(LabelTextFormat, NeverAPrefixAlignedOneLineUnlessWrapping) {
     struct Case {
-        int h, v;
+        int h, v;  // the settings' numbers
         bool wrap;
         UINT expected;
     };
@@ -57,12 +57,15 @@ TEST(LabelTextFormat, NeverAPrefixAlignedOneLineUnlessWrapping) {
         {7, -1, false, DT_NOPREFIX | DT_LEFT | DT_SINGLELINE},  // out of range: left and top
         {1, 2, true, DT_NOPREFIX | DT_CENTER | DT_WORDBREAK | DT_VCENTER},  // VAlign ignored
     };
-    for (const Case& c : cases) EXPECT_EQ(LabelTextFormat(c.h, c.v, c.wrap), c.expected) << c.h << c.v << c.wrap;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LabelTextFormat(static_cast<HAlign>(c.h), static_cast<VAlign>(c.v), c.wrap), c.expected)
+            << c.h << c.v << c.wrap;
+    }
 }
 
 TEST(PassesFor, TextEffectTable) {
     struct Case {
-        int effect;
+        int effect;  // the setting's number
         bool extra;
         COLORREF color;
         POINT extraShift, captionShift;
@@ -72,9 +75,10 @@ TEST(PassesFor, TextEffectTable) {
         {1, true, kWhite, {1, 1}, {0, 0}},
         {2, true, kWhite, {0, 0}, {1, 1}},
         {3, true, kBlack, {2, 2}, {0, 0}},
+        {4, false, 0, {0, 0}, {0, 0}},  // out of range: none
     };
     for (const Case& c : cases) {
-        const TextEffectPasses p = PassesFor(c.effect);
+        const TextEffectPasses p = PassesFor(static_cast<TextEffect>(c.effect));
         EXPECT_EQ(p.Extra, c.extra) << c.effect;
         if (c.extra) {
             EXPECT_EQ(p.ExtraColor, c.color) << c.effect;
@@ -109,16 +113,16 @@ TEST_F(LabelTest, IsADragHandleThatRaisesNothing) {
 
 TEST_F(LabelTest, BorderSetsTheFrameStyles) {
     const struct {
-        LabelBorder border;
+        ControlBorder border;
         LONG style, exStyle;
     } cases[] = {
-        {LabelBorder::None, 0, 0},
-        {LabelBorder::Sunken, 0, WS_EX_CLIENTEDGE},
-        {LabelBorder::Raised, 0, WS_EX_DLGMODALFRAME},
-        {LabelBorder::ShallowSunken, 0, WS_EX_STATICEDGE},
-        {LabelBorder::Framed, 0, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
-        {LabelBorder::SingleLine, WS_BORDER, 0},
-        {LabelBorder::GradientFrame, 0, 0},  // painted, not a frame of the system's
+        {ControlBorder::None, 0, 0},
+        {ControlBorder::Sunken, 0, WS_EX_CLIENTEDGE},
+        {ControlBorder::Raised, 0, WS_EX_DLGMODALFRAME},
+        {ControlBorder::ShallowSunken, 0, WS_EX_STATICEDGE},
+        {ControlBorder::Framed, 0, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        {ControlBorder::SingleLine, WS_BORDER, 0},
+        {ControlBorder::GradientFrame, 0, 0},  // painted, not a frame of the system's
     };
     for (const auto& c : cases) {
         LabelSettings s;
@@ -163,8 +167,8 @@ TEST_F(LabelTest, AlignmentAndWrappingPlaceTheCaption) {
     };
     auto boundsFor = [&](const Case& c) {
         LabelSettings s = Strip(c.caption);
-        s.HAlign = c.h;
-        s.VAlign = c.v;
+        s.HAlign = static_cast<HAlign>(c.h);
+        s.VAlign = static_cast<VAlign>(c.v);
         s.WordWrap = c.wrap;
         auto label = Make(s, kW, 60);
         return Grab(*label, kW, 60).InkBounds(kOlive);
@@ -229,7 +233,7 @@ TEST_F(LabelTest, TextEffectsDrawTheirCopyAtTheirOffset) {
         LabelSettings s = Strip("HHH");
         s.BackColor = kBlue;
         s.TextColor = kRed;
-        s.TextEffect = effect;
+        s.TextEffect = static_cast<TextEffect>(effect);
         auto label = Make(s);
         return Grab(*label);
     };
@@ -277,7 +281,7 @@ TEST_F(LabelTest, FontIsMadeForEachPaintAndDeletedAfterIt) {
 TEST_F(LabelTest, GradientBackgroundNeedsTwoColors) {
     LabelSettings s;
     s.BackColor = kOlive;
-    s.GradientMode = 1;
+    s.GradientMode = GradientMode::LeftToRight;
     s.GradientColors = {kRed, kSystemButtonFace, kBlue};
     auto label = Make(s);
     ScreenGrab g = Grab(*label);
@@ -292,7 +296,7 @@ TEST_F(LabelTest, GradientBackgroundNeedsTwoColors) {
 
 TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
     LabelSettings s = Strip("");
-    s.Border = LabelBorder::GradientFrame;
+    s.Border = ControlBorder::GradientFrame;
     s.FrameWidth = 5;
     s.FrameColors = {kRed, kBlue, kSystemButtonFace};
     auto label = Make(s);

@@ -16,7 +16,7 @@ CommonDlg& FontDialog() { return Application::Current().ControlOf<CommonDlg>(kNo
 void ChooseNoteFont() {
     FontSpec font;  // angle 0, no flags, 9 points, 宋体
     CommonDlg& dialog = FontDialog();
-    dialog.SetDialogType(kFontDialog);
+    dialog.SetDialogType(DialogType::Font);
     if (!dialog.Open()) return;
     font.Bold = dialog.Bold();
     font.Italic = dialog.Italic();
