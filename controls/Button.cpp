@@ -1,8 +1,10 @@
 #include "controls/Button.h"
 
 #include <cstring>
+#include <optional>
 
 #include "controls/ChildWindow.h"
+#include "controls/drawing/Bmp.h"
 
 namespace note {
 
@@ -12,6 +14,18 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
     if (offset > bytes.size() || bytes.size() - offset < sizeof value) return false;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return true;
+}
+
+// The first image of an icon file, at its own size.
+IconHandle IconFromIcoFile(const Bytes& file) {
+    WORD reserved = 1, type = 0, count = 0;
+    if (!ReadAt(file, 0, reserved) || !ReadAt(file, 2, type) || !ReadAt(file, 4, count)) return IconHandle();
+    if (reserved != 0 || type != 1 || count == 0) return IconHandle();
+    DWORD size = 0, offset = 0;
+    if (!ReadAt(file, 6 + 8, size) || !ReadAt(file, 6 + 12, offset)) return IconHandle();
+    if (offset >= file.size() || size > file.size() - offset) return IconHandle();
+    auto* image = const_cast<BYTE*>(file.data() + offset);
+    return IconHandle(CreateIconFromResourceEx(image, size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
 }
 }  // namespace
 
@@ -31,31 +45,6 @@ DWORD ButtonWindowStyle(const ButtonSettings& s) {
     return style;
 }
 
-// The system decodes the pixels (any depth, RLE included); only the headers are checked here.
-Bitmap BitmapFromBmpFile(const Bytes& file) {
-    BITMAPFILEHEADER fileHeader;
-    BITMAPINFOHEADER info;
-    if (!ReadAt(file, 0, fileHeader) || fileHeader.bfType != 0x4D42) return Bitmap();
-    if (!ReadAt(file, sizeof fileHeader, info) || info.biSize < sizeof info) return Bitmap();
-    if (fileHeader.bfOffBits >= file.size()) return Bitmap();
-    const auto* header = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof fileHeader);
-    WindowDc screen(nullptr);
-    return Bitmap(CreateDIBitmap(screen.Get(), &header->bmiHeader, CBM_INIT, file.data() + fileHeader.bfOffBits,
-                                 header, DIB_RGB_COLORS));
-}
-
-// The first image of the icon file, at its own size.
-IconHandle IconFromIcoFile(const Bytes& file) {
-    WORD reserved = 1, type = 0, count = 0;
-    if (!ReadAt(file, 0, reserved) || !ReadAt(file, 2, type) || !ReadAt(file, 4, count)) return IconHandle();
-    if (reserved != 0 || type != 1 || count == 0) return IconHandle();
-    DWORD size = 0, offset = 0;
-    if (!ReadAt(file, 6 + 8, size) || !ReadAt(file, 6 + 12, offset)) return IconHandle();
-    if (offset >= file.size() || size > file.size() - offset) return IconHandle();
-    auto* image = const_cast<BYTE*>(file.data() + offset);
-    return IconHandle(CreateIconFromResourceEx(image, size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
-}
-
 std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
     std::unique_ptr<Button> button(new Button(settings));
     HWND hwnd = CreateChildWindow("BUTTON", settings.Caption.c_str(), place.styles | ButtonWindowStyle(settings), place);
@@ -67,10 +56,11 @@ std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSe
     return button;
 }
 
-// A picture that decodes replaces the caption; one that does not leaves the caption showing.
+// A picture that decodes replaces the caption; one that does not leaves the caption showing. A BMP
+// file goes through the same decoder as the labels' and super buttons' pictures.
 void Button::ApplyPicture() {
     if (settings_.Picture.empty()) return;
-    bitmap_ = BitmapFromBmpFile(settings_.Picture);
+    if (std::optional<DecodedImage> decoded = DecodeBmp(settings_.Picture)) bitmap_ = MakeColorBitmap(*decoded);
     DWORD kind = 0;
     HANDLE image = nullptr;
     if (bitmap_) {

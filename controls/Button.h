@@ -27,10 +27,6 @@ struct ButtonSettings {
 // The BUTTON styles a set of settings asks for, before the window's own styles are added.
 DWORD ButtonWindowStyle(const ButtonSettings& settings);
 
-// A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
-Bitmap BitmapFromBmpFile(const Bytes& file);
-IconHandle IconFromIcoFile(const Bytes& file);
-
 class Button : public Control {
 public:
     static std::unique_ptr<Button> Create(const ControlPlace& place, const ButtonSettings& settings);
