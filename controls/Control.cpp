@@ -1,9 +1,11 @@
 #include "controls/Control.h"
 
+#include "win/BoundWindow.h"
+
 namespace note {
 
 namespace {
-const char kControlProp[] = "NoteControl";
+constexpr WindowBinding<Control> kControlBinding("NoteControl");
 
 bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 
@@ -39,13 +41,11 @@ Control::~Control() {
     DestroyWindow(hwnd_);
 }
 
-Control* Control::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProp)) : nullptr;
-}
+Control* Control::FromHandle(HWND hwnd) { return kControlBinding.Bound(hwnd); }
 
 void Control::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropA(hwnd, kControlProp, this);
+    kControlBinding.Bind(hwnd, this);
 }
 
 void Control::Detach() {
@@ -53,7 +53,7 @@ void Control::Detach() {
     hwnd_ = nullptr;
 }
 
-void Control::Untie(HWND hwnd) { RemovePropA(hwnd, kControlProp); }
+void Control::Untie(HWND hwnd) { kControlBinding.Unbind(hwnd); }
 
 bool Control::Subclass() {
     if (!hwnd_ || classProc_) return false;
