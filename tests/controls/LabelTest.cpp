@@ -315,37 +315,34 @@ TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
 TEST_F(LabelTest, PictureIsDrawnByModeAndAnUndecodableOneIsDropped) {
     // A 2 x 2 checker of red and blue.
     const Bytes checker = test::MakeBmp(2, 2, 24, {kRed, kBlue, kBlue, kRed});
-    LabelSettings s;
-    s.BackColor = kOlive;
-    s.Picture = checker;
-    auto label = Make(s);
-    ScreenGrab topLeft = Grab(*label);
+    // A label of its own for each: nothing changes a label's picture once it is made.
+    auto paint = [&](const Bytes& picture, PicturePlacement mode) {
+        LabelSettings s;
+        s.BackColor = kOlive;
+        s.Picture = picture;
+        s.PictureMode = mode;
+        auto label = Make(s);
+        return Grab(*label);
+    };
+    const ScreenGrab topLeft = paint(checker, PicturePlacement::TopLeft);
     EXPECT_EQ(topLeft.At(0, 0), kRed);
     EXPECT_EQ(topLeft.At(1, 0), kBlue);
     EXPECT_EQ(topLeft.At(1, 1), kRed);
     EXPECT_EQ(topLeft.At(2, 0), kOlive);
     EXPECT_EQ(topLeft.Count(kOlive), kW * kH - 4);
 
-    label.reset();
-    s.PictureMode = PicturePlacement::Tiled;
-    label = Make(s);
-    ScreenGrab tiled = Grab(*label);
+    const ScreenGrab tiled = paint(checker, PicturePlacement::Tiled);
     EXPECT_EQ(tiled.At(98, 28), kRed);
     EXPECT_EQ(tiled.At(99, 28), kBlue);
     EXPECT_EQ(tiled.Count(kOlive), 0);
 
-    label.reset();
-    s.PictureMode = PicturePlacement::Centred;
-    label = Make(s);
-    ScreenGrab centred = Grab(*label);
+    const ScreenGrab centred = paint(checker, PicturePlacement::Centred);
     EXPECT_EQ(centred.At(49, 14), kRed);
     EXPECT_EQ(centred.At(50, 14), kBlue);
     EXPECT_EQ(centred.At(0, 0), kOlive);
 
-    label.reset();
-    s.Picture = Bytes{'B', 'M', 1, 2, 3};
-    label = Make(s);
-    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "a picture that cannot be decoded is dropped";
+    EXPECT_EQ(paint(Bytes{'B', 'M', 1, 2, 3}, PicturePlacement::TopLeft).Count(kOlive), kW * kH)
+        << "a picture that cannot be decoded is dropped";
 }
 
 }  // namespace
