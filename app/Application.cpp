@@ -2,28 +2,49 @@
 
 #include <ole2.h>
 
+#include <memory>
+
+#include "win/BoundWindow.h"
 #include "win/LongPath.h"
-#include "win/WindowCalls.h"
 
 namespace note {
 
 namespace {
 Application* g_application = nullptr;
 
-const char kHiddenOwnerClass[] = "NoteHiddenOwner";
 // Posted to the hidden owner by another thread whose runtime error the window's thread reports.
 constexpr UINT kReportRequest = WM_APP + 0x200;
 
-LRESULT CALLBACK HiddenOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kReportRequest && Application::Exists()) Application::Current().ReportPostedError();
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
+// A tool window that is never shown: it owns the modal windows and those kept out of the taskbar.
+// The object goes with its window, which the application destroys at its end, never from inside
+// one of the window's own messages.
+class HiddenOwner : public BoundWindow<HiddenOwner> {
+public:
+    static constexpr char kClassName[] = "NoteHiddenOwner";
 
-HWND CreateHiddenOwner() {
-    RegisterWindowClass(kHiddenOwnerClass, HiddenOwnerProc, 0, nullptr, nullptr);
-    return CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-}
+    // The owner's window, or null when it cannot be made.
+    static HWND Create() {
+        std::unique_ptr<HiddenOwner> owner(new HiddenOwner);
+        if (!owner->CreateBoundWindow(WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr)) return nullptr;
+        owner->ownedByWindow_ = true;
+        return owner.release()->hwnd_;
+    }
+
+private:
+    friend class BoundWindow<HiddenOwner>;
+    HiddenOwner() = default;
+
+    // Its one job: the report another thread asked for is made here, on the window's thread.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == kReportRequest && Application::Exists()) Application::Current().ReportPostedError();
+        const LRESULT result = DefWindowProcA(hwnd_, msg, wParam, lParam);
+        if (msg == WM_NCDESTROY && ownedByWindow_) delete this;
+        return result;
+    }
+
+    HWND hwnd_ = nullptr;
+    bool ownedByWindow_ = false;  // false while Create holds it: a window that fails to be made frees nothing
+};
 }  // namespace
 
 Application::Application(std::vector<WindowDescription> descriptions) : windowThread_(GetCurrentThreadId()) {
@@ -53,11 +74,9 @@ bool Application::Exists() { return g_application != nullptr; }
 
 void Application::StartUp() {
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    path_ = SplitProgramPath(ModuleFileName());
-    // The wide path names the folder on every code page; the ANSI one may not.
     pathW_ = SplitProgramPathW(ModuleFileNameW());
     SetCurrentDirectoryW(LongPathForm(pathW_.Directory).c_str());
-    hiddenOwner_ = CreateHiddenOwner();
+    hiddenOwner_ = HiddenOwner::Create();
 }
 
 int Application::Run() {

@@ -58,9 +58,6 @@ public:
     // (for callers outside the windows, which raise their events through their own bindings).
     std::optional<bool> RaiseEvent(HWND window, HWND source, Event event);
 
-    const std::string& ProgramDirectory() const { return path_.Directory; }
-    // Split off with the directory at start-up; nothing in this program reads it.
-    const std::string& ProgramFileName() const { return path_.FileName; }
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
     // Run once at the orderly end (not after a runtime error); this program has nothing to do then and registers none.
     void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
@@ -102,7 +99,6 @@ private:
     const DWORD windowThread_;  // the one thread that makes and runs windows and reports errors
     char postedError_[256] = "";  // another thread's error, written before it asks for the report
     int postedCode_ = 0;
-    ProgramPath path_;
     ProgramPathW pathW_;
     HWND hiddenOwner_ = nullptr;
     Record* modalWindow_ = nullptr;

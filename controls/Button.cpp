@@ -1,8 +1,10 @@
 #include "controls/Button.h"
 
 #include <cstring>
+#include <optional>
 
 #include "controls/ChildWindow.h"
+#include "controls/drawing/Bmp.h"
 
 namespace note {
 
@@ -13,38 +15,8 @@ bool ReadAt(const Bytes& bytes, size_t offset, T& value) {
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return true;
 }
-}  // namespace
 
-DWORD ButtonWindowStyle(const ButtonSettings& s) {
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
-    style |= s.Kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    switch (s.HAlign) {
-    case 0: style |= BS_LEFT; break;
-    case 2: style |= BS_RIGHT; break;
-    default: style |= BS_CENTER; break;
-    }
-    switch (s.VAlign) {
-    case 0: style |= BS_TOP; break;
-    case 2: style |= BS_BOTTOM; break;
-    default: style |= BS_VCENTER; break;
-    }
-    return style;
-}
-
-// The system decodes the pixels (any depth, RLE included); only the headers are checked here.
-Bitmap BitmapFromBmpFile(const Bytes& file) {
-    BITMAPFILEHEADER fileHeader;
-    BITMAPINFOHEADER info;
-    if (!ReadAt(file, 0, fileHeader) || fileHeader.bfType != 0x4D42) return Bitmap();
-    if (!ReadAt(file, sizeof fileHeader, info) || info.biSize < sizeof info) return Bitmap();
-    if (fileHeader.bfOffBits >= file.size()) return Bitmap();
-    const auto* header = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof fileHeader);
-    WindowDc screen(nullptr);
-    return Bitmap(CreateDIBitmap(screen.Get(), &header->bmiHeader, CBM_INIT, file.data() + fileHeader.bfOffBits,
-                                 header, DIB_RGB_COLORS));
-}
-
-// The first image of the icon file, at its own size.
+// The first image of an icon file, at its own size.
 IconHandle IconFromIcoFile(const Bytes& file) {
     WORD reserved = 1, type = 0, count = 0;
     if (!ReadAt(file, 0, reserved) || !ReadAt(file, 2, type) || !ReadAt(file, 4, count)) return IconHandle();
@@ -54,6 +26,23 @@ IconHandle IconFromIcoFile(const Bytes& file) {
     if (offset >= file.size() || size > file.size() - offset) return IconHandle();
     auto* image = const_cast<BYTE*>(file.data() + offset);
     return IconHandle(CreateIconFromResourceEx(image, size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR));
+}
+}  // namespace
+
+DWORD ButtonWindowStyle(const ButtonSettings& s) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE | BS_NOTIFY;
+    style |= s.Kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    switch (s.HAlign) {
+    case HAlign::Left: style |= BS_LEFT; break;
+    case HAlign::Right: style |= BS_RIGHT; break;
+    default: style |= BS_CENTER; break;
+    }
+    switch (s.VAlign) {
+    case VAlign::Top: style |= BS_TOP; break;
+    case VAlign::Bottom: style |= BS_BOTTOM; break;
+    default: style |= BS_VCENTER; break;
+    }
+    return style;
 }
 
 std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSettings& settings) {
@@ -67,10 +56,11 @@ std::unique_ptr<Button> Button::Create(const ControlPlace& place, const ButtonSe
     return button;
 }
 
-// A picture that decodes replaces the caption; one that does not leaves the caption showing.
+// A picture that decodes replaces the caption; one that does not leaves the caption showing. A BMP
+// file goes through the same decoder as the labels' and super buttons' pictures.
 void Button::ApplyPicture() {
     if (settings_.Picture.empty()) return;
-    bitmap_ = BitmapFromBmpFile(settings_.Picture);
+    if (std::optional<DecodedImage> decoded = DecodeBmp(settings_.Picture)) bitmap_ = MakeColorBitmap(*decoded);
     DWORD kind = 0;
     HANDLE image = nullptr;
     if (bitmap_) {

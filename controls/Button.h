@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/Alignment.h"
 #include "controls/Control.h"
 #include "controls/font/StoredFont.h"
 #include "win/GdiObject.h"
@@ -17,18 +18,14 @@ enum class ButtonKind { Ordinary = 0, Default = 1 };  // Default: the default pu
 struct ButtonSettings {
     std::string Caption;
     ButtonKind Kind = ButtonKind::Ordinary;
-    int HAlign = 1;  // 0 left, 1 centre, 2 right
-    int VAlign = 1;  // 0 top, 1 centre, 2 bottom
+    note::HAlign HAlign = note::HAlign::Centre;
+    note::VAlign VAlign = note::VAlign::Centre;
     Bytes Picture;
     Bytes Font;
 };
 
 // The BUTTON styles a set of settings asks for, before the window's own styles are added.
 DWORD ButtonWindowStyle(const ButtonSettings& settings);
-
-// A picture given as file bytes: a BMP file becomes a bitmap, an ICO file an icon; else nothing.
-Bitmap BitmapFromBmpFile(const Bytes& file);
-IconHandle IconFromIcoFile(const Bytes& file);
 
 class Button : public Control {
 public:

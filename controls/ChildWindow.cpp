@@ -10,15 +10,15 @@ HWND CreateChildWindow(const char* windowClass, const char* text, DWORD style, c
                            GetModuleHandleA(nullptr), createParam);
 }
 
-void BorderStyles(int border, DWORD& style, DWORD& exStyle) {
+void BorderStyles(ControlBorder border, DWORD& style, DWORD& exStyle) {
     style = 0;
     exStyle = 0;
     switch (border) {
-    case 1: exStyle = WS_EX_CLIENTEDGE; break;
-    case 2: exStyle = WS_EX_DLGMODALFRAME; break;
-    case 3: exStyle = WS_EX_STATICEDGE; break;
-    case 4: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: style = WS_BORDER; break;
+    case ControlBorder::Sunken: exStyle = WS_EX_CLIENTEDGE; break;
+    case ControlBorder::Raised: exStyle = WS_EX_DLGMODALFRAME; break;
+    case ControlBorder::ShallowSunken: exStyle = WS_EX_STATICEDGE; break;
+    case ControlBorder::Framed: exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
+    case ControlBorder::SingleLine: style = WS_BORDER; break;
     default: break;
     }
 }

@@ -29,9 +29,8 @@ PickerParts PickerPartsOf(RECT r, int edgeX, int edgeY, int arrowWidth) {
 }
 
 ColorPicker::ColorPicker(const ColorPickerSettings& s)
-    : color_(s.Color), shown_(0), allowTransparent_(s.AllowTransparent), captionColor_(GetSysColor(COLOR_BTNTEXT)),
-      customText_(kCustomText) {
-    if (allowTransparent_) {
+    : color_(s.Color), shown_(0), captionColor_(GetSysColor(COLOR_BTNTEXT)) {
+    if (s.AllowTransparent) {
         transparentText_ = kTransparentText;
     } else if (color_ == kTransparentColor) {
         color_ = 0;
@@ -53,17 +52,6 @@ std::unique_ptr<ColorPicker> ColorPicker::Create(const ControlPlace& place, cons
     return picker;
 }
 
-void ColorPicker::SetColor(COLORREF color) {
-    color_ = color;
-    shown_ = !allowTransparent_ && color == kTransparentColor ? 0 : color;
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-void ColorPicker::SetAllowTransparent(bool allow) {
-    allowTransparent_ = allow;
-    transparentText_ = allow ? kTransparentText : "";
-}
-
 void ColorPicker::OpenPalette() {
     if (droppedDown_) return;
     droppedDown_ = true;
@@ -74,7 +62,7 @@ void ColorPicker::OpenPalette() {
     request.Corner = {window.left, window.bottom};
     request.InitialColor = shown_;
     request.TransparentText = transparentText_;
-    request.CustomText = customText_;
+    request.CustomText = kCustomText;
     palette_ = PaletteWindow::Open(request);
     if (!palette_) droppedDown_ = false;
 }

@@ -25,9 +25,6 @@ public:
     static std::unique_ptr<ColorPicker> Create(const ControlPlace& place, const ColorPickerSettings& settings);
 
     COLORREF Color() const { return color_; }
-    void SetColor(COLORREF color);
-    bool AllowTransparent() const { return allowTransparent_; }
-    void SetAllowTransparent(bool allow);
 
     COLORREF ShownColor() const { return shown_; }
     bool DroppedDown() const { return droppedDown_; }
@@ -46,11 +43,9 @@ private:
 
     COLORREF color_;
     COLORREF shown_;
-    bool allowTransparent_;
     bool droppedDown_ = false;
     COLORREF captionColor_;
     std::string transparentText_;
-    std::string customText_;
     int arrowWidth_ = 0;
     HWND palette_ = nullptr;
 };

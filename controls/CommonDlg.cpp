@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,15 +43,9 @@ HWND DialogOwner() {
 }
 
 std::unique_ptr<CommonDlg> CommonDlg::Create(const ControlPlace& place, const CommonDlgSettings& settings) {
-    std::unique_ptr<CommonDlg> holder(new CommonDlg(CommonDlgSettings{}));
+    std::unique_ptr<CommonDlg> holder(new CommonDlg(settings));
     holder->SetDialogType(settings.DialogType);
-    holder->SetSize(settings.Size);
-    holder->settings_.Color = settings.Color;
-    holder->settings_.Bold = settings.Bold;
-    holder->settings_.Italic = settings.Italic;
-    holder->settings_.StrikeOut = settings.StrikeOut;
-    holder->settings_.Underline = settings.Underline;
-    holder->settings_.FaceName = settings.FaceName;
+    holder->settings_.Size = std::max(settings.Size, 0);
     // A window of its own only so the holder sits among the window's controls like any other;
     // it is never shown and takes no input.
     HWND hwnd = CreateChildWindow("STATIC", "", WS_CHILD | WS_DISABLED | (place.styles & ~WS_VISIBLE), place);
@@ -59,11 +54,11 @@ std::unique_ptr<CommonDlg> CommonDlg::Create(const ControlPlace& place, const Co
     return holder;
 }
 
-void CommonDlg::SetDialogType(int type) { settings_.DialogType = type < 0 ? 0 : type > 3 ? 3 : type; }
+void CommonDlg::SetDialogType(note::DialogType type) {
+    settings_.DialogType = std::clamp(type, kLowestDialogType, kHighestDialogType);
+}
 
-void CommonDlg::SetSize(int points) { settings_.Size = points < 0 ? 0 : points; }
-
-bool CommonDlg::Open() { return settings_.DialogType == kFontDialog && OpenFont(); }
+bool CommonDlg::Open() { return settings_.DialogType == DialogType::Font && OpenFont(); }
 
 bool CommonDlg::OpenFont() {
     LOGFONTA lf = FontDialogStart(settings_, ScreenDpiY());

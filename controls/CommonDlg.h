@@ -9,18 +9,23 @@
 
 namespace note {
 
-// The DialogType of the font dialog, the one mode this holder opens.
-constexpr int kFontDialog = 2;
+// Which standard dialog Open shows, in the DialogType setting's numbers 0 to 3. The font dialog is
+// the one this holder opens: the other numbers name dialogs this program never asks for, and a
+// holder set to one of them shows nothing.
+enum class DialogType { Font = 2 };
+// The ends of the setting's range; a write outside it is clamped to the nearer end.
+constexpr DialogType kLowestDialogType = DialogType{0};
+constexpr DialogType kHighestDialogType = DialogType{3};
 
 struct CommonDlgSettings {
-    int DialogType = 0;  // kFontDialog is the font dialog
+    note::DialogType DialogType = kLowestDialogType;
     COLORREF Color = 0;
     bool Bold = false;
     bool Italic = false;
     bool StrikeOut = false;
     bool Underline = false;
     std::string FaceName;
-    int Size = 0;  // points
+    int Size = 0;  // points; below 0 is taken as 0
 };
 
 // The starting record of the font dialog: all zero, then filled from the settings.
@@ -34,24 +39,16 @@ class CommonDlg : public Control {
 public:
     static std::unique_ptr<CommonDlg> Create(const ControlPlace& place, const CommonDlgSettings& settings);
 
-    const CommonDlgSettings& Settings() const { return settings_; }
-
-    int DialogType() const { return settings_.DialogType; }
-    void SetDialogType(int type);
+    note::DialogType DialogType() const { return settings_.DialogType; }
+    void SetDialogType(note::DialogType type);
+    // The font dialog's last confirmed choice, or the settings it was made with.
     COLORREF Color() const { return settings_.Color; }
-    void SetColor(COLORREF color) { settings_.Color = color; }
     bool Bold() const { return settings_.Bold; }
-    void SetBold(bool on) { settings_.Bold = on; }
     bool Italic() const { return settings_.Italic; }
-    void SetItalic(bool on) { settings_.Italic = on; }
     bool StrikeOut() const { return settings_.StrikeOut; }
-    void SetStrikeOut(bool on) { settings_.StrikeOut = on; }
     bool Underline() const { return settings_.Underline; }
-    void SetUnderline(bool on) { settings_.Underline = on; }
     const std::string& FaceName() const { return settings_.FaceName; }
-    void SetFaceName(const std::string& face) { settings_.FaceName = face; }
     int Size() const { return settings_.Size; }
-    void SetSize(int points);
 
     // Shows the dialog of DialogType modally; true when the user confirmed it. Only the font
     // dialog is used by this program: the other types show nothing and return false.

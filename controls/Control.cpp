@@ -1,9 +1,11 @@
 #include "controls/Control.h"
 
+#include "win/BoundWindow.h"
+
 namespace note {
 
 namespace {
-const char kControlProp[] = "NoteControl";
+constexpr WindowBinding<Control> kControlBinding("NoteControl");
 
 bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 
@@ -11,12 +13,7 @@ bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTL
 HWND SenderOf(UINT msg, LPARAM lParam) {
     switch (msg) {
     case WM_DRAWITEM: return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_COMPAREITEM: return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
-    case WM_DELETEITEM: return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
-    // A scroll bar control names itself in lParam; a window's own scroll bars send null.
-    case WM_COMMAND:
-    case WM_HSCROLL:
-    case WM_VSCROLL: return reinterpret_cast<HWND>(lParam);
+    case WM_COMMAND: return reinterpret_cast<HWND>(lParam);
     default: return IsColorRequest(msg) ? reinterpret_cast<HWND>(lParam) : nullptr;
     }
 }
@@ -26,15 +23,6 @@ bool Decoded(Control& control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
     switch (msg) {
     case WM_COMMAND: result = 0; return control.OnCommand(HIWORD(wParam));
     case WM_DRAWITEM: result = TRUE; return control.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_DELETEITEM: result = TRUE; return control.OnDeleteItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
-    case WM_COMPAREITEM: {
-        int order = 0;
-        const bool handled = control.OnCompareItem(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam), order);
-        result = order;
-        return handled;
-    }
-    case WM_HSCROLL:
-    case WM_VSCROLL: result = 0; return control.OnScroll(msg == WM_VSCROLL, LOWORD(wParam), HIWORD(wParam));
     default: {
         HBRUSH brush = control.OnCtlColor(reinterpret_cast<HDC>(wParam));  // a colour request
         result = reinterpret_cast<LRESULT>(brush);
@@ -53,13 +41,11 @@ Control::~Control() {
     DestroyWindow(hwnd_);
 }
 
-Control* Control::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProp)) : nullptr;
-}
+Control* Control::FromHandle(HWND hwnd) { return kControlBinding.Bound(hwnd); }
 
 void Control::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropA(hwnd, kControlProp, this);
+    kControlBinding.Bind(hwnd, this);
 }
 
 void Control::Detach() {
@@ -67,7 +53,7 @@ void Control::Detach() {
     hwnd_ = nullptr;
 }
 
-void Control::Untie(HWND hwnd) { RemovePropA(hwnd, kControlProp); }
+void Control::Untie(HWND hwnd) { kControlBinding.Unbind(hwnd); }
 
 bool Control::Subclass() {
     if (!hwnd_ || classProc_) return false;

@@ -40,11 +40,6 @@ public:
     virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
     // A colour request (WM_CTLCOLOR*): the brush to paint with, or null to leave it to the parent.
     virtual HBRUSH OnCtlColor(HDC /*dc*/) { return nullptr; }
-    // An owner-drawn list's requests: the order of two items (-1, 0, 1), an item going.
-    virtual bool OnCompareItem(const COMPAREITEMSTRUCT& /*items*/, int& /*order*/) { return false; }
-    virtual bool OnDeleteItem(const DELETEITEMSTRUCT& /*item*/) { return false; }
-    // A scroll bar control's WM_HSCROLL or WM_VSCROLL: its SB_ code and the thumb position.
-    virtual bool OnScroll(bool /*vertical*/, WORD /*code*/, WORD /*position*/) { return false; }
 
     // Asked before the window's own keyboard handling: true takes the key for the control.
     virtual bool ClaimsKey(UINT /*vk*/) const { return false; }
@@ -90,7 +85,7 @@ private:
     bool lastHandedOn_ = false;    // the control passed WM_NCDESTROY to the class itself
 };
 
-// Hands a child's notification (command, owner drawing, colour request, scroll) back, decoded, to
+// Hands a child's notification (command, owner drawing, colour request) back, decoded, to
 // the child that sent it. False for any other message, and when the child did not handle it.
 bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

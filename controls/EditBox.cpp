@@ -12,20 +12,20 @@ DWORD EditBoxStyle(const EditBoxSettings& s) {
     if (s.MultiLine) {
         style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
         switch (s.ScrollBars) {
-        case 1: style |= WS_HSCROLL | ES_AUTOHSCROLL; break;
-        case 2: style |= WS_VSCROLL; break;
-        case 3: style |= WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL; break;
+        case ScrollBars::Horizontal: style |= WS_HSCROLL | ES_AUTOHSCROLL; break;
+        case ScrollBars::Vertical: style |= WS_VSCROLL; break;
+        case ScrollBars::Both: style |= WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL; break;
         default: break;
         }
     } else {
         style |= ES_AUTOHSCROLL;
     }
-    if (s.HAlign == 1) style |= ES_CENTER;
-    if (s.HAlign == 2) style |= ES_RIGHT;
+    if (s.HAlign == HAlign::Centre) style |= ES_CENTER;
+    if (s.HAlign == HAlign::Right) style |= ES_RIGHT;
     if (s.InputMode == InputMode::ReadOnly) style |= ES_READONLY;
     if (s.InputMode == InputMode::Password) style |= ES_PASSWORD;
-    if (s.CaseConversion == 1) style |= ES_LOWERCASE;
-    if (s.CaseConversion == 2) style |= ES_UPPERCASE;
+    if (s.CaseConversion == CaseConversion::Lower) style |= ES_LOWERCASE;
+    if (s.CaseConversion == CaseConversion::Upper) style |= ES_UPPERCASE;
     return style;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/Alignment.h"
+#include "controls/ChildWindow.h"
 #include "controls/Control.h"
 #include "controls/font/FontSpec.h"
 #include "controls/font/StoredFont.h"
@@ -10,23 +12,25 @@
 
 namespace note {
 
-// The values are the setting's numbers.
+// The values are the settings' numbers.
 enum class InputMode { Normal = 0, ReadOnly = 1, Password = 2 };
+enum class ScrollBars { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };  // of a multi-line box
+enum class CaseConversion { None = 0, Lower = 1, Upper = 2 };                // of typed letters
 
 struct EditBoxSettings {
     std::string Content;  // the text the control starts with; the box keeps no copy of it
-    int Border = 1;  // 0 none, 1 sunken, 2 raised, 3 shallow sunken, 4 framed, 5 single line
+    ControlBorder Border = ControlBorder::Sunken;  // GradientFrame is a label's: no frame here
     COLORREF TextColor = 0;
     COLORREF BackColor = 0x00FFFFFF;
     Bytes Font;  // empty, or one LOGFONTA record
     bool HideSelection = true;
     int MaxLength = 0;  // characters the user may bring in (typing, pasting); 0: the system's largest
     bool MultiLine = false;
-    int ScrollBars = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
-    int HAlign = 0;      // 0 left, 1 centre, 2 right
+    note::ScrollBars ScrollBars = note::ScrollBars::None;
+    note::HAlign HAlign = note::HAlign::Left;
     note::InputMode InputMode = note::InputMode::Normal;
     WORD PasswordChar = '*';
-    int CaseConversion = 0;  // 0 none, 1 lower, 2 upper
+    note::CaseConversion CaseConversion = note::CaseConversion::None;
     int SelStart = 0;
     int SelLength = 0;
 };

@@ -3,14 +3,13 @@
 #include "controls/ChildWindow.h"
 #include "win/GdiObject.h"
 
-
 namespace note {
 
 DWORD GroupBoxStyle(const GroupBoxSettings& s) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_GROUPBOX;
     switch (s.CaptionAlign) {
-    case 1: style |= BS_CENTER; break;
-    case 2: style |= BS_RIGHT; break;
+    case HAlign::Centre: style |= BS_CENTER; break;
+    case HAlign::Right: style |= BS_RIGHT; break;
     default: style |= BS_LEFT; break;
     }
     return style;
@@ -29,17 +28,7 @@ std::unique_ptr<GroupBox> GroupBox::Create(const ControlPlace& place, const Grou
     return box;
 }
 
-void GroupBox::SetTextColor(COLORREF color) {
-    settings_.TextColor = color;
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-void GroupBox::SetBackColor(COLORREF color) {
-    settings_.BackColor = color;
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-// Made again only when the colour it stands for changes (a new setting or a new system colour).
+// Made again only when the colour it stands for changes (the system's button face, for kSystemButtonFace).
 HBRUSH GroupBox::BackBrush() {
     COLORREF color = ResolveBackColor(settings_.BackColor);
     if (!brush_ || color != brushColor_) {

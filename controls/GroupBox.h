@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/Alignment.h"
 #include "controls/Control.h"
 #include "controls/font/StoredFont.h"
 #include "win/Colors.h"
@@ -14,7 +15,7 @@ namespace note {
 
 struct GroupBoxSettings {
     std::string Caption;
-    int CaptionAlign = 0;  // 0 left, 1 centre, 2 right
+    HAlign CaptionAlign = HAlign::Left;
     COLORREF TextColor = 0;
     COLORREF BackColor = kSystemButtonFace;
     Bytes Font;
@@ -26,11 +27,6 @@ DWORD GroupBoxStyle(const GroupBoxSettings& settings);
 class GroupBox : public Control {
 public:
     static std::unique_ptr<GroupBox> Create(const ControlPlace& place, const GroupBoxSettings& settings);
-
-    COLORREF TextColor() const { return settings_.TextColor; }
-    void SetTextColor(COLORREF color);
-    COLORREF BackColor() const { return settings_.BackColor; }
-    void SetBackColor(COLORREF color);
 
     HBRUSH OnCtlColor(HDC dc) override;
     bool IsDragHandle() const override { return true; }

@@ -1,7 +1,5 @@
 #include "controls/Label.h"
 
-#include <algorithm>
-
 #include "controls/ChildWindow.h"
 #include "controls/drawing/Bmp.h"
 #include "controls/drawing/Gradient.h"
@@ -9,22 +7,22 @@
 
 namespace note {
 
-UINT LabelTextFormat(int hAlign, int vAlign, bool wordWrap) {
+UINT LabelTextFormat(HAlign hAlign, VAlign vAlign, bool wordWrap) {
     UINT format = DT_NOPREFIX;
-    format |= hAlign == 1 ? DT_CENTER : hAlign == 2 ? DT_RIGHT : DT_LEFT;
+    format |= hAlign == HAlign::Centre ? DT_CENTER : hAlign == HAlign::Right ? DT_RIGHT : DT_LEFT;
     if (wordWrap) return format | DT_WORDBREAK | DT_VCENTER;
     format |= DT_SINGLELINE;
-    if (vAlign == 1) format |= DT_VCENTER;
-    if (vAlign == 2) format |= DT_BOTTOM;
+    if (vAlign == VAlign::Centre) format |= DT_VCENTER;
+    if (vAlign == VAlign::Bottom) format |= DT_BOTTOM;
     return format;
 }
 
-TextEffectPasses PassesFor(int textEffect) {
+TextEffectPasses PassesFor(TextEffect effect) {
     TextEffectPasses p;
-    switch (textEffect) {
-    case 1: p = {true, RGB(255, 255, 255), {1, 1}, {0, 0}}; break;
-    case 2: p = {true, RGB(255, 255, 255), {0, 0}, {1, 1}}; break;
-    case 3: p = {true, RGB(0, 0, 0), {2, 2}, {0, 0}}; break;
+    switch (effect) {
+    case TextEffect::Engraved: p = {true, RGB(255, 255, 255), {1, 1}, {0, 0}}; break;
+    case TextEffect::Embossed: p = {true, RGB(255, 255, 255), {0, 0}, {1, 1}}; break;
+    case TextEffect::Shadow: p = {true, RGB(0, 0, 0), {2, 2}, {0, 0}}; break;
     default: break;
     }
     return p;
@@ -76,7 +74,7 @@ void Label::OnPaint() {
     RECT r;
     GetClientRect(hwnd_, &r);
 
-    if (settings_.Border == LabelBorder::GradientFrame && settings_.FrameWidth > 0) {
+    if (settings_.Border == ControlBorder::GradientFrame && settings_.FrameWidth > 0) {
         const std::vector<COLORREF> colors = FilledSlots(settings_.FrameColors);
         if (colors.size() >= 2 && PaintMesh(dc, FrameGradient(r, settings_.FrameWidth, colors))) {
             InflateRect(&r, -settings_.FrameWidth, -settings_.FrameWidth);
@@ -94,7 +92,7 @@ void Label::OnPaint() {
             settings_.Picture.clear();
             picture_.reset();
         }
-    } else if (settings_.GradientMode != 0) {
+    } else if (settings_.GradientMode != GradientMode::None) {
         const std::vector<COLORREF> colors = FilledSlots(settings_.GradientColors);
         covered = colors.size() >= 2 && PaintMesh(dc, BackgroundGradient(r, settings_.GradientMode, colors));
     }
@@ -163,47 +161,13 @@ void Label::DrawCaption(HDC dc, const RECT& r) {
 void Label::ApplyBorder() {
     if (!hwnd_) return;
     DWORD style = 0, exStyle = 0;
-    BorderStyles(static_cast<int>(settings_.Border), style, exStyle);
+    BorderStyles(settings_.Border, style, exStyle);
     ApplyFrameStyles(hwnd_, style, exStyle);
 }
 
-void Label::Repaint() {
+void Label::SetBackColor(COLORREF color) {
+    settings_.BackColor = color;
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
-
-void Label::SetCaption(const std::string& caption) {
-    settings_.Caption = caption;
-    SetWindowTextA(hwnd_, caption.c_str());
-    Repaint();
-}
-
-void Label::SetTextEffect(int value) { Change(settings_.TextEffect, std::clamp(value, 0, 3)); }
-
-void Label::SetBorder(int value) {
-    settings_.Border = static_cast<LabelBorder>(std::clamp(value, 0, 6));
-    ApplyBorder();
-    Repaint();
-}
-
-void Label::SetFrameWidth(int value) { Change(settings_.FrameWidth, std::max(value, 5)); }
-void Label::SetFrameColors(const std::array<COLORREF, 3>& colors) { Change(settings_.FrameColors, colors); }
-void Label::SetFont(const Bytes& font) { Change(settings_.Font, font); }
-void Label::SetTextColor(COLORREF color) { Change(settings_.TextColor, color); }
-void Label::SetBackColor(COLORREF color) { Change(settings_.BackColor, color); }
-
-void Label::SetPicture(const Bytes& picture) {
-    settings_.Picture = picture;
-    picture_.reset();
-    Repaint();
-}
-
-void Label::SetPictureMode(int value) {
-    Change(settings_.PictureMode, static_cast<PicturePlacement>(std::clamp(value, 0, 2)));
-}
-void Label::SetGradientMode(int value) { Change(settings_.GradientMode, std::clamp(value, 0, 8)); }
-void Label::SetGradientColors(const std::array<COLORREF, 3>& colors) { Change(settings_.GradientColors, colors); }
-void Label::SetHAlign(int value) { Change(settings_.HAlign, std::clamp(value, 0, 2)); }
-void Label::SetVAlign(int value) { Change(settings_.VAlign, std::clamp(value, 0, 2)); }
-void Label::SetWordWrap(bool value) { Change(settings_.WordWrap, value); }
 
 }  // namespace note

@@ -22,7 +22,7 @@ struct SuperBtnSettings {
     note::ButtonStyle ButtonStyle = note::ButtonStyle::Flat;
     bool DrawBorder = true;
     bool FlatFocus = false;
-    int PressShift = 0;  // 0: one right and one down, 1: two down
+    note::PressShift PressShift = note::PressShift::RightAndDown;
     std::string Caption;
     Bytes Font;
     bool SystemColors = false;
@@ -35,7 +35,7 @@ struct SuperBtnSettings {
     SuperBtnImage NormalImage;
     SuperBtnImage HotImage;
     SuperBtnImage DisabledImage;
-    int ImageAlign = 0;  // 0 image left of the caption, 1 right, 2 above, 3 below
+    note::ImageAlign ImageAlign = note::ImageAlign::Left;
     bool CheckBox = false;
     bool CheckState = false;
     bool DefaultButton = false;

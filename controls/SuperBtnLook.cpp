@@ -35,7 +35,7 @@ SuperBtnLook LookFor(const SuperBtnLookSettings& s, const ButtonColors& colors, 
     }
     look.Embossed = state.Disabled;
     look.Text = lit ? colors.HotText : state.Focused ? colors.FocusText : colors.NormalText;
-    if (state.Pressed && !s.CheckBox) look.Shift = s.PressShift == 1 ? POINT{0, 2} : POINT{1, 1};
+    if (state.Pressed && !s.CheckBox) look.Shift = s.PressShift == PressShift::TwoDown ? POINT{0, 2} : POINT{1, 1};
     look.FocusRect = state.Focused && (standard || s.FlatFocus);
     return look;
 }
@@ -54,22 +54,22 @@ ImagePick PickImage(bool hasNormal, bool hasHot, bool hasDisabled, bool checkBox
     return hasNormal ? ImagePick::Normal : ImagePick::Hot;
 }
 
-ImagePlacement PlaceImage(const RECT& c, SIZE image, int align) {
+ImagePlacement PlaceImage(const RECT& c, SIZE image, ImageAlign align) {
     constexpr LONG kGap = 2;
     ImagePlacement p;
     p.Caption = c;
     const LONG midX = c.left + ((c.right - c.left) - image.cx) / 2;
     const LONG midY = c.top + ((c.bottom - c.top) - image.cy) / 2;
     switch (align) {
-    case 1:
+    case ImageAlign::Right:
         p.At = {c.right - kGap - image.cx, midY};
         p.Caption.right = p.At.x;
         break;
-    case 2:
+    case ImageAlign::Above:
         p.At = {midX, c.top + kGap};
         p.Caption.top = p.At.y + image.cy;
         break;
-    case 3:
+    case ImageAlign::Below:
         p.At = {midX, c.bottom - kGap - image.cy};
         p.Caption.bottom = p.At.y;
         break;

@@ -32,8 +32,10 @@ struct ButtonState {
     bool Default = false;
 };
 
-// The values are the setting's numbers.
+// The values are the settings' numbers.
 enum class ButtonStyle { Flat = 0, Standard3d = 1, RoundedPlate = 2 };  // RoundedPlate: flat, a rounded plate when lit
+enum class PressShift { RightAndDown = 0, TwoDown = 1 };  // of the caption while pressed: one right and one down, or two down
+enum class ImageAlign { Left = 0, Right = 1, Above = 2, Below = 3 };  // of the image, beside the caption
 
 // Flat buttons, with or without the rounded plate, light up under the mouse; a standard one never does.
 inline bool LightsUp(ButtonStyle style) { return style == ButtonStyle::Flat || style == ButtonStyle::RoundedPlate; }
@@ -42,7 +44,7 @@ struct SuperBtnLookSettings {
     note::ButtonStyle ButtonStyle = note::ButtonStyle::Flat;
     bool DrawBorder = true;
     bool FlatFocus = false;
-    int PressShift = 0;
+    note::PressShift PressShift = note::PressShift::RightAndDown;
     bool CheckBox = false;
 };
 
@@ -66,11 +68,11 @@ enum class ImagePick { None, Normal, Hot, Disabled };
 ImagePick PickImage(bool hasNormal, bool hasHot, bool hasDisabled, bool checkBoxMode, const ButtonState& state);
 
 // Where an image of the given size goes in the caption rectangle c, and what is left of c for the
-// caption: 0 image left of the caption, 1 right of it, 2 above it, 3 below it.
+// caption.
 struct ImagePlacement {
     POINT At{0, 0};
     RECT Caption{};
 };
-ImagePlacement PlaceImage(const RECT& c, SIZE image, int align);
+ImagePlacement PlaceImage(const RECT& c, SIZE image, ImageAlign align);
 
 }  // namespace note

@@ -1,6 +1,6 @@
 #pragma once
-// Ties a window of one of the program's own classes to the object that handles its messages:
-// bound in WM_NCCREATE from the creation parameter, unbound in WM_NCDESTROY.
+// Ties a window to the object that handles its messages. A window of one of the program's own
+// classes is bound in WM_NCCREATE from the creation parameter and unbound in WM_NCDESTROY.
 #include <windows.h>
 
 #include "win/WindowCalls.h"
@@ -14,16 +14,34 @@ struct ClassLook {
     HCURSOR cursor = nullptr;
 };
 
+// The one way from a window to the object behind it, for the program's own classes and for the
+// standard controls it subclasses alike: a window property named for the kind of object. A
+// window's user data belongs to its class, so a standard control's is not the program's to use;
+// and subclassing through the common controls would load their library at start-up (about 43 ms
+// under Wine) to keep its own reference data in a window property all the same.
+template <class Object>
+class WindowBinding {
+public:
+    explicit constexpr WindowBinding(const char* name) : name_(name) {}
+    void Bind(HWND hwnd, Object* object) const { SetPropA(hwnd, name_, object); }
+    void Unbind(HWND hwnd) const { RemovePropA(hwnd, name_); }
+    Object* Bound(HWND hwnd) const { return hwnd ? static_cast<Object*>(GetPropA(hwnd, name_)) : nullptr; }
+
+private:
+    const char* name_;
+};
+
 // True for a window of the named class of this module.
 inline bool IsWindowOfClass(HWND hwnd, const char* className) {
     char name[64] = "";
     return hwnd && GetClassNameA(hwnd, name, sizeof name) && lstrcmpA(name, className) == 0;
 }
 
-// Derived names its class (kClassName), keeps hwnd_, handles HandleMessage(msg, wParam, lParam) and
-// makes its window with CreateBoundWindow. It may give its class a look by declaring its own Look,
-// keep the object somewhere other than the window's user data by declaring its own Bind, Unbind and
-// Bound, and wrap each message by declaring its own Route.
+// Derived names its class (kClassName, which also names its binding), keeps hwnd_, handles
+// HandleMessage(msg, wParam, lParam) and makes its window with CreateBoundWindow. It may give its
+// class a look by declaring its own Look, be bound as another kind of object (a label is found as a
+// control) by declaring its own Bind, Unbind and Bound, and wrap each message by declaring its own
+// Route.
 template <class Derived>
 class BoundWindow {
 public:
@@ -47,10 +65,10 @@ protected:
 
     static void Bind(HWND hwnd, Derived* self) {
         self->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        Binding().Bind(hwnd, self);
     }
-    static void Unbind(HWND hwnd) { SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0); }
-    static Derived* Bound(HWND hwnd) { return reinterpret_cast<Derived*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+    static void Unbind(HWND hwnd) { Binding().Unbind(hwnd); }
+    static Derived* Bound(HWND hwnd) { return Binding().Bound(hwnd); }
 
     LRESULT Route(UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<Derived*>(this)->HandleMessage(msg, wParam, lParam);
@@ -66,6 +84,9 @@ protected:
         if (msg == WM_NCDESTROY) Derived::Unbind(hwnd);
         return self->Route(msg, wParam, lParam);
     }
+
+private:
+    static constexpr WindowBinding<Derived> Binding() { return WindowBinding<Derived>(Derived::kClassName); }
 };
 
 }  // namespace note

@@ -75,20 +75,20 @@ std::vector<COLORREF> FilledSlots(const std::array<COLORREF, 3>& slots) {
     return colors;
 }
 
-GradientMesh BackgroundGradient(const RECT& r, int mode, const std::vector<COLORREF>& colors) {
+GradientMesh BackgroundGradient(const RECT& r, GradientMode mode, const std::vector<COLORREF>& colors) {
     if (colors.size() < 2 || r.right <= r.left || r.bottom <= r.top) return {};
     std::vector<COLORREF> reversed(colors.rbegin(), colors.rend());
     std::vector<COLORREF> mirrored = colors;
     mirrored.insert(mirrored.end(), reversed.begin() + 1, reversed.end());
     switch (mode) {
-    case 1: return Bands(r, true, colors);
-    case 2: return Bands(r, false, colors);
-    case 3: return Bands(r, true, reversed);
-    case 4: return Bands(r, false, reversed);
-    case 5: return Bands(r, true, mirrored);
-    case 6: return Bands(r, false, mirrored);
-    case 7: return Diagonal(r, true, colors);
-    case 8: return Diagonal(r, false, colors);
+    case GradientMode::LeftToRight: return Bands(r, true, colors);
+    case GradientMode::TopToBottom: return Bands(r, false, colors);
+    case GradientMode::RightToLeft: return Bands(r, true, reversed);
+    case GradientMode::BottomToTop: return Bands(r, false, reversed);
+    case GradientMode::EdgesToVerticalCentre: return Bands(r, true, mirrored);
+    case GradientMode::EdgesToHorizontalCentre: return Bands(r, false, mirrored);
+    case GradientMode::TopLeftToBottomRight: return Diagonal(r, true, colors);
+    case GradientMode::TopRightToBottomLeft: return Diagonal(r, false, colors);
     default: return {};
     }
 }

@@ -18,13 +18,22 @@ struct GradientMesh {
 // The colours of a colour list that are not empty slots (kEmptySlot), in order.
 std::vector<COLORREF> FilledSlots(const std::array<COLORREF, 3>& slots);
 
-// Background gradients over r, the colours running, in order:
-//   1 left to right, 2 top to bottom, 3 right to left, 4 bottom to top,
-//   5 from the left and right edges to the vertical centre line,
-//   6 from the top and bottom edges to the horizontal centre line,
-//   7 top-left corner to bottom-right corner, 8 top-right corner to bottom-left corner.
-// Empty for another mode, fewer than two colours or an empty rectangle.
-GradientMesh BackgroundGradient(const RECT& r, int mode, const std::vector<COLORREF>& colors);
+// How the colours of a background gradient run, in the GradientMode setting's numbers.
+enum class GradientMode {
+    None = 0,
+    LeftToRight = 1,
+    TopToBottom = 2,
+    RightToLeft = 3,
+    BottomToTop = 4,
+    EdgesToVerticalCentre = 5,    // from the left and right edges to the vertical centre line
+    EdgesToHorizontalCentre = 6,  // from the top and bottom edges to the horizontal centre line
+    TopLeftToBottomRight = 7,     // corner to corner
+    TopRightToBottomLeft = 8
+};
+
+// A background gradient over r, the colours running in order as the mode says. Empty for None or
+// another value, fewer than two colours or an empty rectangle.
+GradientMesh BackgroundGradient(const RECT& r, GradientMode mode, const std::vector<COLORREF>& colors);
 // A frame of the given width inside r, the colours running from its outer edge to its inner edge.
 // Empty when the frame does not fit inside r, or with fewer than two colours.
 GradientMesh FrameGradient(const RECT& r, int width, const std::vector<COLORREF>& colors);

@@ -43,14 +43,19 @@ TEST(ButtonWindowStyle, FollowsTheSettings) {
     struct Case {
         const char* why;
         ButtonKind kind;
-        int h, v;
+        HAlign h;
+        VAlign v;
         DWORD present;
     };
     const Case cases[] = {
-        {"an ordinary button centred both ways", ButtonKind::Ordinary, 1, 1, BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"the default button", ButtonKind::Default, 1, 1, BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
-        {"top left", ButtonKind::Ordinary, 0, 0, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
-        {"bottom right", ButtonKind::Ordinary, 2, 2, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"an ordinary button centred both ways", ButtonKind::Ordinary, HAlign::Centre, VAlign::Centre,
+         BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"the default button", ButtonKind::Default, HAlign::Centre, VAlign::Centre,
+         BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER},
+        {"top left", ButtonKind::Ordinary, HAlign::Left, VAlign::Top, BS_PUSHBUTTON | BS_LEFT | BS_TOP},
+        {"bottom right", ButtonKind::Ordinary, HAlign::Right, VAlign::Bottom, BS_PUSHBUTTON | BS_RIGHT | BS_BOTTOM},
+        {"out of range: centred", ButtonKind::Ordinary, static_cast<HAlign>(3), static_cast<VAlign>(-1),
+         BS_PUSHBUTTON | BS_CENTER | BS_VCENTER},
     };
     for (const Case& c : cases) {
         ButtonSettings s;
@@ -120,13 +125,24 @@ TEST_F(ButtonTest, ABmpPictureShowsInsteadOfTheCaption) {
 }
 
 TEST_F(ButtonTest, APictureThatDoesNotDecodeLeavesTheCaption) {
-    ButtonSettings s;
-    s.Caption = "ab";
-    s.Picture = {'B', 'M', 1, 2, 3};
-    auto button = Make(s);
-    ASSERT_TRUE(button);
-    EXPECT_FALSE(GetWindowLongA(button->Handle(), GWL_STYLE) & (BS_BITMAP | BS_ICON));
-    EXPECT_EQ(SendMessageA(button->Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    Bytes cutShort = SolidBmp(16, 12, RGB(255, 0, 0));
+    cutShort.resize(cutShort.size() - 48 * 6);  // the headers whole, half of the rows gone
+    const struct {
+        const char* why;
+        Bytes picture;
+    } cases[] = {
+        {"no BMP file at all", {'B', 'M', 1, 2, 3}},
+        {"pixels cut short: nothing is read past the file's end", cutShort},
+    };
+    for (const auto& c : cases) {
+        ButtonSettings s;
+        s.Caption = "ab";
+        s.Picture = c.picture;
+        auto button = Make(s);
+        ASSERT_TRUE(button) << c.why;
+        EXPECT_FALSE(GetWindowLongA(button->Handle(), GWL_STYLE) & (BS_BITMAP | BS_ICON)) << c.why;
+        EXPECT_EQ(SendMessageA(button->Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0), 0) << c.why;
+    }
 }
 
 TEST_F(ButtonTest, TheCaptionFontComesFromTheStoredRecord) {

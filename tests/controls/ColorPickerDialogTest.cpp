@@ -75,9 +75,15 @@ class ColorPickerDialogTest : public testing::Test {
 protected:
     void SetUp() override {
         SetCursorPos(1000, 740);  // real mouse moves reach a palette that holds the capture
+        MakePicker();
+    }
+    // A picker of kTender, whose changes are counted from zero.
+    void MakePicker() {
+        picker_.reset();
         ControlPlace place{host_.Handle(), {20, 20, 120, 42}, 3, WS_VISIBLE};
         picker_ = ColorPicker::Create(place, {kTender, false});
         ASSERT_TRUE(picker_);
+        changes_ = 0;
         picker_->SetEventSink([this](Event e) { changes_ += e == Event::Changed; });
         HostWindow::Pump();
     }
@@ -124,8 +130,7 @@ TEST_F(ColorPickerDialogTest, OkMakesTheDialogsColorThePickersColor) {
         {"a table colour makes its cell the chosen one", {"128", "0", "0"}, kPaletteColors[4].Color, 4},
     };
     for (const auto& c : cases) {
-        picker_->SetColor(kTender);
-        changes_ = 0;
+        MakePicker();
         DialogScript script;
         script.confirm = true;
         for (int i = 0; i < 3; ++i) script.rgb[i] = c.rgb[i];

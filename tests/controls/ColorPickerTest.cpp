@@ -162,19 +162,16 @@ TEST_F(ColorPickerTest, TransparentShowsItsCaptionInTheSwatch) {
     EXPECT_EQ(count_dark(plain->Handle(), s), 0) << "a white colour has no caption";
 }
 
-TEST_F(ColorPickerTest, TransparentRuleAtCreationAndOnWrites) {
-    ColorPickerSettings s{kTransparentColor, false};
-    auto picker = Make(s);
-    EXPECT_EQ(picker->Color(), 0u) << "stored as black at creation";
-    picker->SetColor(kTransparentColor);
-    EXPECT_EQ(picker->Color(), kTransparentColor) << "a write stores it";
-    EXPECT_EQ(picker->ShownColor(), 0u) << "but shows black";
-    EXPECT_FALSE(picker->AllowTransparent());
-    picker->SetAllowTransparent(true);
-    picker->SetColor(kTransparentColor);
-    EXPECT_EQ(picker->ShownColor(), kTransparentColor);
-    EXPECT_TRUE(picker->AllowTransparent());
-    EXPECT_EQ(Changes(), 0) << "writes raise no colour-changed event";
+TEST_F(ColorPickerTest, TransparentRuleAtCreation) {
+    {
+        auto refused = Make(ColorPickerSettings{kTransparentColor, false});
+        EXPECT_EQ(refused->Color(), 0u) << "stored as black";
+        EXPECT_EQ(refused->ShownColor(), 0u) << "and shown black";
+    }
+    auto allowed = Make(ColorPickerSettings{kTransparentColor, true});
+    EXPECT_EQ(allowed->Color(), kTransparentColor);
+    EXPECT_EQ(allowed->ShownColor(), kTransparentColor);
+    EXPECT_EQ(Changes(), 0) << "creation raises no colour-changed event";
 }
 
 TEST_F(ColorPickerTest, IsAnOwnerDrawnButtonWithoutText) {

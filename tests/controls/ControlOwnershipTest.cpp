@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/Button.h"
 #include "controls/ColorPicker.h"
@@ -29,41 +30,42 @@ Bytes OwnFont() {
     return Bytes(bytes, bytes + sizeof lf);
 }
 
-TEST(ControlOwnership, FreeingAControlDestroysItsWindowAndWhatItMade) {
-    HostWindow host(100, 100, 300, 200);
-    const ControlPlace place{host.Handle(), {10, 10, 150, 50}, 9, WS_VISIBLE | WS_TABSTOP};
-    const struct {
-        const char* kind;
-        std::function<std::unique_ptr<Control>()> make;
-    } kinds[] = {
-        {"text box", [&] {
+struct Kind {
+    const char* kind;
+    std::function<std::unique_ptr<Control>()> make;
+};
+
+// One control of each kind at the place.
+std::vector<Kind> EachKind(const ControlPlace& place) {
+    return {
+        {"text box", [place] {
              EditBoxSettings s;
              s.MultiLine = true;
              s.Content = "some text";
              s.Font = OwnFont();
              return std::unique_ptr<Control>(EditBox::Create(place, s));
          }},
-        {"colour picker", [&] { return std::unique_ptr<Control>(ColorPicker::Create(place, {0x0000D8D8, false})); }},
-        {"group box", [&] {
+        {"colour picker", [place] { return std::unique_ptr<Control>(ColorPicker::Create(place, {0x0000D8D8, false})); }},
+        {"group box", [place] {
              GroupBoxSettings s;
              s.Caption = "box";
              s.Font = OwnFont();
              return std::unique_ptr<Control>(GroupBox::Create(place, s));
          }},
-        {"button", [&] {
+        {"button", [place] {
              ButtonSettings s;
              s.Caption = "OK";
              s.Font = OwnFont();
              return std::unique_ptr<Control>(Button::Create(place, s));
          }},
-        {"dialog holder", [&] { return std::unique_ptr<Control>(CommonDlg::Create(place, {})); }},
-        {"label", [&] {
+        {"dialog holder", [place] { return std::unique_ptr<Control>(CommonDlg::Create(place, {})); }},
+        {"label", [place] {
              LabelSettings s;
              s.Caption = "label";
              s.Font = OwnFont();
              return std::unique_ptr<Control>(Label::Create(place, s));
          }},
-        {"super button", [&] {
+        {"super button", [place] {
              SuperBtnSettings s;
              s.Caption = "x";
              s.Font = OwnFont();
@@ -71,7 +73,26 @@ TEST(ControlOwnership, FreeingAControlDestroysItsWindowAndWhatItMade) {
              return std::unique_ptr<Control>(SuperBtn::Create(place, s));
          }},
     };
-    for (const auto& k : kinds) {
+}
+
+// Each control is found from its window, and a standard control's user data, which belongs to its
+// class, is left alone (the label's class is the program's own, and finds it the same way).
+TEST(ControlOwnership, EachControlIsFoundFromItsWindowWithoutItsUserData) {
+    HostWindow host(100, 100, 300, 200);
+    const ControlPlace place{host.Handle(), {10, 10, 150, 50}, 9, WS_VISIBLE | WS_TABSTOP};
+    for (const Kind& k : EachKind(place)) {
+        std::unique_ptr<Control> control = k.make();
+        ASSERT_TRUE(control) << k.kind;
+        EXPECT_EQ(Control::FromHandle(control->Handle()), control.get()) << k.kind;
+        EXPECT_EQ(GetWindowLongPtrA(control->Handle(), GWLP_USERDATA), 0) << k.kind;
+    }
+    EXPECT_EQ(Control::FromHandle(host.Handle()), nullptr) << "a window that is no control's";
+}
+
+TEST(ControlOwnership, FreeingAControlDestroysItsWindowAndWhatItMade) {
+    HostWindow host(100, 100, 300, 200);
+    const ControlPlace place{host.Handle(), {10, 10, 150, 50}, 9, WS_VISIBLE | WS_TABSTOP};
+    for (const Kind& k : EachKind(place)) {
         const long liveBefore = HandleCount::Live();
         std::unique_ptr<Control> control = k.make();
         ASSERT_TRUE(control) << k.kind;

@@ -35,14 +35,14 @@ TEST(EditBoxStyle, FollowsTheSettings) {
     EditBoxSettings multi;
     multi.MultiLine = true;
     EditBoxSettings both = multi;
-    both.ScrollBars = 3;
+    both.ScrollBars = ScrollBars::Both;
     EditBoxSettings single;
-    single.ScrollBars = 3;  // not looked at without MultiLine
+    single.ScrollBars = ScrollBars::Both;  // not looked at without MultiLine
     EditBoxSettings special;
     special.HideSelection = false;
-    special.HAlign = 2;
+    special.HAlign = HAlign::Right;
     special.InputMode = InputMode::Password;
-    special.CaseConversion = 1;
+    special.CaseConversion = CaseConversion::Lower;
     const Case cases[] = {
         {"multi-line without bars wraps", multi, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
          WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL},
@@ -93,7 +93,7 @@ TEST_F(EditBoxTest, HoldsNoCopyOfItsContentBesidesTheControls) {
     constexpr size_t kBytes = 4 * 1024 * 1024;
     EditBoxSettings s;
     s.MultiLine = true;
-    s.ScrollBars = 1;
+    s.ScrollBars = ScrollBars::Horizontal;
     auto grow = [&](const std::function<void(const std::string&)>& fill) {
         double before = PrivateBytes();
         {
@@ -155,7 +155,7 @@ TEST_F(EditBoxTest, LimitZeroIsTheSystemsLargest) {
 TEST_F(EditBoxTest, PaintsInItsColorsAndRepaintsOnEveryWrite) {
     EditBoxSettings s;
     s.MultiLine = true;
-    s.Border = 0;
+    s.Border = ControlBorder::None;
     s.BackColor = RGB(216, 216, 0);
     auto box = Make(s);
     EXPECT_EQ(HostWindow::PixelOf(box->Handle(), 50, 40), RGB(216, 216, 0));

@@ -120,7 +120,7 @@ protected:
 
 TEST_F(CommonDlgTest, IsAHiddenDisabledChildAndClampsItsSettings) {
     CommonDlgSettings s;
-    s.DialogType = 9;
+    s.DialogType = static_cast<DialogType>(9);  // only a cast names a number out of range
     s.Size = -4;
     auto dlg = Make(s);
     ASSERT_TRUE(dlg);
@@ -128,16 +128,14 @@ TEST_F(CommonDlgTest, IsAHiddenDisabledChildAndClampsItsSettings) {
     EXPECT_FALSE(IsWindowVisible(dlg->Handle()));
     EXPECT_FALSE(IsWindowEnabled(dlg->Handle()));
     EXPECT_FALSE(dlg->RaisesEvents());
-    EXPECT_EQ(dlg->DialogType(), 3) << "clamped at creation too";
+    EXPECT_EQ(static_cast<int>(dlg->DialogType()), 3) << "clamped at creation too";
     EXPECT_EQ(dlg->Size(), 0);
-    dlg->SetDialogType(-1);
-    EXPECT_EQ(dlg->DialogType(), 0);
-    dlg->SetDialogType(2);
-    EXPECT_EQ(dlg->DialogType(), 2);
-    dlg->SetSize(-1);
-    EXPECT_EQ(dlg->Size(), 0);
-    dlg->SetSize(72);
-    EXPECT_EQ(dlg->Size(), 72);
+    dlg->SetDialogType(static_cast<DialogType>(-1));
+    EXPECT_EQ(static_cast<int>(dlg->DialogType()), 0);
+    dlg->SetDialogType(DialogType::Font);
+    EXPECT_EQ(dlg->DialogType(), DialogType::Font);
+    s.Size = 72;
+    EXPECT_EQ(Make(s)->Size(), 72) << "a size in range is kept";
 }
 
 // What a second thread saw of the font dialog of the test's thread, and how it ended it.
@@ -198,7 +196,7 @@ void SelectSize(HWND dialog, const char* size) {
 
 TEST_F(CommonDlgTest, OkTakesTheChoiceBackAndTheActiveWindowOwnsTheDialog) {
     CommonDlgSettings s;
-    s.DialogType = 2;
+    s.DialogType = DialogType::Font;
     s.FaceName = "DejaVu Sans";  // a face the test machine has: the dialog falls back to its first face otherwise
     s.Size = 9;
     s.Color = RGB(255, 0, 0);
@@ -221,7 +219,7 @@ TEST_F(CommonDlgTest, OkTakesTheChoiceBackAndTheActiveWindowOwnsTheDialog) {
 
 TEST_F(CommonDlgTest, CancelChangesNothing) {
     CommonDlgSettings s;
-    s.DialogType = 2;
+    s.DialogType = DialogType::Font;
     s.FaceName = "DejaVu Sans";
     s.Size = 9;
     s.Italic = true;
@@ -234,17 +232,16 @@ TEST_F(CommonDlgTest, CancelChangesNothing) {
     driver.join();
     ASSERT_NE(seen.dialog, nullptr);
     EXPECT_FALSE(confirmed);
-    const CommonDlgSettings& after = dlg->Settings();
-    EXPECT_EQ(after.Size, 9);
-    EXPECT_EQ(after.FaceName, "DejaVu Sans");
-    EXPECT_TRUE(after.Italic);
-    EXPECT_EQ(after.Color, RGB(0, 0, 255));
+    EXPECT_EQ(dlg->Size(), 9);
+    EXPECT_EQ(dlg->FaceName(), "DejaVu Sans");
+    EXPECT_TRUE(dlg->Italic());
+    EXPECT_EQ(dlg->Color(), RGB(0, 0, 255));
 }
 
 TEST_F(CommonDlgTest, OtherDialogTypesShowNothing) {
     auto dlg = Make();
     for (int type : {0, 1, 3}) {
-        dlg->SetDialogType(type);
+        dlg->SetDialogType(static_cast<DialogType>(type));
         EXPECT_FALSE(dlg->Open()) << type;
         EXPECT_EQ(FindDialogOf(GetCurrentThreadId()), nullptr) << type;
     }

@@ -78,26 +78,36 @@ void UseEditBox(Control& control) {
     }
 }
 
-std::unique_ptr<Control> MakeLabel(const ControlPlace& place) {
+// Everything a label makes while it paints: its font, the decoded picture, the gradient frame.
+LabelSettings DrawingLabel(int variant) {
     LabelSettings s;
     s.Caption = " Vantrel 的便签";
-    s.Font = TestFont(-12);
-    s.BackColor = RGB(121, 121, 0);
-    return Label::Create(place, s);
+    s.Font = TestFont(-10 - variant % 4);
+    s.BackColor = ColorOf(variant);
+    s.TextEffect = static_cast<TextEffect>(variant % 4);
+    s.Border = ControlBorder::GradientFrame;
+    s.FrameColors = {ColorOf(variant), ColorOf(variant + 1), ColorOf(variant + 2)};
+    if (variant % 2) {
+        s.Picture = Picture();
+        s.PictureMode = static_cast<PicturePlacement>(variant % 3);
+    } else {
+        s.GradientMode = static_cast<GradientMode>(1 + variant % 8);
+        s.GradientColors = {ColorOf(variant + 1), ColorOf(variant + 2), ColorOf(variant + 3)};
+    }
+    return s;
 }
 
+std::unique_ptr<Control> MakeLabel(const ControlPlace& place) { return Label::Create(place, DrawingLabel(1)); }
+
+// Its one write, then labels of every other drawing made and destroyed beside it.
 void UseLabel(Control& control) {
     auto& label = static_cast<Label&>(control);
+    ControlPlace place{GetParent(label.Handle()), {10, 70, 170, 126}, 6, WS_VISIBLE};
     for (int i = 0; i < kWrites; ++i) {
         label.SetBackColor(ColorOf(i));
-        label.SetFont(TestFont(-10 - i % 4));
-        label.SetGradientMode(i % 9);
-        label.SetGradientColors({ColorOf(i), ColorOf(i + 1), ColorOf(i + 2)});
-        label.SetBorder(i % 7);
-        label.SetTextEffect(i % 4);
-        label.SetPicture(i % 2 ? Picture() : Bytes());
-        label.SetPictureMode(i % 3);
         Repaint(label.Handle());
+        std::unique_ptr<Label> other = Label::Create(place, DrawingLabel(i));
+        Repaint(other->Handle());
     }
 }
 
@@ -134,8 +144,6 @@ std::unique_ptr<Control> MakeColorPicker(const ControlPlace& place) {
 void UseColorPicker(Control& control) {
     auto& picker = static_cast<ColorPicker&>(control);
     for (int i = 0; i < kWrites; ++i) {
-        picker.SetColor(i % 4 ? ColorOf(i) : kTransparentColor);
-        picker.SetAllowTransparent(i % 2);
         // Opened the way a click opens it; ended by Esc, a click on a cell, or the loss of activation.
         SendMessageA(picker.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         HostWindow::Pump();
@@ -155,7 +163,7 @@ void UseColorPicker(Control& control) {
 
 std::unique_ptr<Control> MakeCommonDlg(const ControlPlace& place) {
     CommonDlgSettings s;
-    s.DialogType = 2;
+    s.DialogType = DialogType::Font;
     s.FaceName = "宋体";
     s.Size = 9;
     return CommonDlg::Create(place, s);
@@ -163,14 +171,8 @@ std::unique_ptr<Control> MakeCommonDlg(const ControlPlace& place) {
 
 void UseCommonDlg(Control& control) {
     auto& dialog = static_cast<CommonDlg&>(control);
-    for (int i = 0; i < kWrites; ++i) {
-        dialog.SetSize(6 + i);
-        dialog.SetBold(i % 2);
-        dialog.SetColor(ColorOf(i));
-        dialog.SetFaceName(i % 2 ? "Arial" : "宋体");
-        dialog.SetDialogType(i % 2 ? 1 : 2);
-    }
-    dialog.SetDialogType(1);
+    for (int i = 0; i < kWrites; ++i) dialog.SetDialogType(static_cast<DialogType>(i % 4));
+    dialog.SetDialogType(static_cast<DialogType>(1));
     EXPECT_FALSE(dialog.Open()) << "a type other than the font dialog shows nothing";
 }
 
@@ -198,12 +200,7 @@ std::unique_ptr<Control> MakeGroupBox(const ControlPlace& place) {
 }
 
 void UseGroupBox(Control& control) {
-    auto& box = static_cast<GroupBox&>(control);
-    for (int i = 0; i < kWrites; ++i) {
-        box.SetBackColor(ColorOf(i));
-        box.SetTextColor(ColorOf(i + 2));
-        Repaint(box.Handle());
-    }
+    for (int i = 0; i < kWrites; ++i) Repaint(control.Handle());
 }
 
 class HandleLeak : public testing::Test {
@@ -288,7 +285,6 @@ TEST(HandleLeakWindows, TheNoteAndTheColorWindowLoadedUsedAndDestroyedLeaveNoObj
         for (int i = 0; i < kWrites; ++i) {
             app.ControlOf<EditBox>(kNoteWindow, kNoteText).SetBackColor(ColorOf(i));
             app.ControlOf<Label>(kNoteWindow, kNotePaper).SetBackColor(ColorOf(i));
-            app.ControlOf<ColorPicker>(kColorWindow, kBackColorPicker).SetColor(ColorOf(i));
             Repaint(app.WindowHandle(kNoteWindow));
             Repaint(app.WindowHandle(kColorWindow));
         }

@@ -40,13 +40,13 @@ LabelSettings Strip(const std::string& caption) {
     s.Caption = caption;
     s.BackColor = kOlive;
     s.TextColor = kBlack;
-    s.VAlign = 1;
+    s.VAlign = VAlign::Centre;
     return s;
 }
 
 TEST(LabelTextFormat, NeverAPrefixAlignedOneLineUnlessWrapping) {
     struct Case {
-        int h, v;
+        int h, v;  // the settings' numbers
         bool wrap;
         UINT expected;
     };
@@ -57,12 +57,15 @@ TEST(LabelTextFormat, NeverAPrefixAlignedOneLineUnlessWrapping) {
         {7, -1, false, DT_NOPREFIX | DT_LEFT | DT_SINGLELINE},  // out of range: left and top
         {1, 2, true, DT_NOPREFIX | DT_CENTER | DT_WORDBREAK | DT_VCENTER},  // VAlign ignored
     };
-    for (const Case& c : cases) EXPECT_EQ(LabelTextFormat(c.h, c.v, c.wrap), c.expected) << c.h << c.v << c.wrap;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LabelTextFormat(static_cast<HAlign>(c.h), static_cast<VAlign>(c.v), c.wrap), c.expected)
+            << c.h << c.v << c.wrap;
+    }
 }
 
 TEST(PassesFor, TextEffectTable) {
     struct Case {
-        int effect;
+        int effect;  // the setting's number
         bool extra;
         COLORREF color;
         POINT extraShift, captionShift;
@@ -72,9 +75,10 @@ TEST(PassesFor, TextEffectTable) {
         {1, true, kWhite, {1, 1}, {0, 0}},
         {2, true, kWhite, {0, 0}, {1, 1}},
         {3, true, kBlack, {2, 2}, {0, 0}},
+        {4, false, 0, {0, 0}, {0, 0}},  // out of range: none
     };
     for (const Case& c : cases) {
-        const TextEffectPasses p = PassesFor(c.effect);
+        const TextEffectPasses p = PassesFor(static_cast<TextEffect>(c.effect));
         EXPECT_EQ(p.Extra, c.extra) << c.effect;
         if (c.extra) {
             EXPECT_EQ(p.ExtraColor, c.color) << c.effect;
@@ -107,50 +111,29 @@ TEST_F(LabelTest, IsADragHandleThatRaisesNothing) {
     EXPECT_EQ(Control::FromHandle(label->Handle()), label.get());
 }
 
-TEST_F(LabelTest, WritesClampToTheirRanges) {
-    auto label = Make(LabelSettings{});
-    struct Case {
-        const char* name;
-        void (Label::*set)(int);
-        int (Label::*get)() const;
-        int value, expected;
+TEST_F(LabelTest, BorderSetsTheFrameStyles) {
+    const struct {
+        ControlBorder border;
+        LONG style, exStyle;
+    } cases[] = {
+        {ControlBorder::None, 0, 0},
+        {ControlBorder::Sunken, 0, WS_EX_CLIENTEDGE},
+        {ControlBorder::Raised, 0, WS_EX_DLGMODALFRAME},
+        {ControlBorder::ShallowSunken, 0, WS_EX_STATICEDGE},
+        {ControlBorder::Framed, 0, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        {ControlBorder::SingleLine, WS_BORDER, 0},
+        {ControlBorder::GradientFrame, 0, 0},  // painted, not a frame of the system's
     };
-    const Case cases[] = {
-        {"TextEffect", &Label::SetTextEffect, &Label::TextEffect, -1, 0},
-        {"TextEffect", &Label::SetTextEffect, &Label::TextEffect, 7, 3},
-        {"Border", &Label::SetBorder, &Label::Border, 9, 6},
-        {"Border", &Label::SetBorder, &Label::Border, -3, 0},
-        {"PictureMode", &Label::SetPictureMode, &Label::PictureMode, 3, 2},
-        {"GradientMode", &Label::SetGradientMode, &Label::GradientMode, 9, 8},
-        {"GradientMode", &Label::SetGradientMode, &Label::GradientMode, -1, 0},
-        {"HAlign", &Label::SetHAlign, &Label::HAlign, 7, 2},
-        {"VAlign", &Label::SetVAlign, &Label::VAlign, -1, 0},
-        {"VAlign", &Label::SetVAlign, &Label::VAlign, 1, 1},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, 4, 5},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, -20, 5},
-        {"FrameWidth", &Label::SetFrameWidth, &Label::FrameWidth, 12, 12},
-    };
-    for (const Case& c : cases) {
-        ((*label).*c.set)(c.value);
-        EXPECT_EQ(((*label).*c.get)(), c.expected) << c.name << " " << c.value;
+    for (const auto& c : cases) {
+        LabelSettings s;
+        s.Border = c.border;
+        auto label = Make(s);
+        const int n = static_cast<int>(c.border);
+        EXPECT_EQ(GetWindowLongA(label->Handle(), GWL_STYLE) & WS_BORDER, c.style) << n;
+        EXPECT_EQ(GetWindowLongA(label->Handle(), GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE),
+                  c.exStyle)
+            << n;
     }
-}
-
-TEST_F(LabelTest, BorderSetsTheFrameStylesAtCreationAndOnWrite) {
-    LabelSettings s;
-    s.Border = LabelBorder::Sunken;
-    auto label = Make(s);
-    auto ex = [&] { return GetWindowLongA(label->Handle(), GWL_EXSTYLE); };
-    auto style = [&] { return GetWindowLongA(label->Handle(), GWL_STYLE); };
-    EXPECT_TRUE(ex() & WS_EX_CLIENTEDGE);
-    label->SetBorder(5);
-    EXPECT_FALSE(ex() & WS_EX_CLIENTEDGE);
-    EXPECT_TRUE(style() & WS_BORDER);
-    label->SetBorder(4);
-    EXPECT_EQ(ex() & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME), WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME);
-    EXPECT_FALSE(style() & WS_BORDER);
-    label->SetBorder(6);
-    EXPECT_EQ(ex() & (WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE), 0);
 }
 
 TEST_F(LabelTest, TheStripPaintsItsColorAndABlackLeftAlignedCentredCaption) {
@@ -169,7 +152,6 @@ TEST_F(LabelTest, TheStripPaintsItsColorAndABlackLeftAlignedCentredCaption) {
             ASSERT_TRUE(GetRValue(c) == GetGValue(c) && GetBValue(c) == 0 && GetRValue(c) <= 121) << x << "," << y;
         }
     }
-    EXPECT_EQ(label->Caption(), " Vantrel 的便签");
     char text2[64];
     GetWindowTextA(label->Handle(), text2, sizeof text2);
     EXPECT_STREQ(text2, " Vantrel 的便签");
@@ -185,8 +167,8 @@ TEST_F(LabelTest, AlignmentAndWrappingPlaceTheCaption) {
     };
     auto boundsFor = [&](const Case& c) {
         LabelSettings s = Strip(c.caption);
-        s.HAlign = c.h;
-        s.VAlign = c.v;
+        s.HAlign = static_cast<HAlign>(c.h);
+        s.VAlign = static_cast<VAlign>(c.v);
         s.WordWrap = c.wrap;
         auto label = Make(s, kW, 60);
         return Grab(*label, kW, 60).InkBounds(kOlive);
@@ -242,7 +224,6 @@ TEST_F(LabelTest, BackColorWriteRepaintsOnlyWhatIsInvalid) {
     EXPECT_EQ(g.At(kW / 2 - 1, kH - 1), kRed);
     EXPECT_EQ(g.At(kW / 2, 0), kBlue);
     EXPECT_EQ(g.At(kW - 1, kH - 1), kBlue);
-    EXPECT_EQ(label->BackColor(), kBlue);
 }
 
 TEST_F(LabelTest, TextEffectsDrawTheirCopyAtTheirOffset) {
@@ -252,7 +233,7 @@ TEST_F(LabelTest, TextEffectsDrawTheirCopyAtTheirOffset) {
         LabelSettings s = Strip("HHH");
         s.BackColor = kBlue;
         s.TextColor = kRed;
-        s.TextEffect = effect;
+        s.TextEffect = static_cast<TextEffect>(effect);
         auto label = Make(s);
         return Grab(*label);
     };
@@ -290,7 +271,9 @@ TEST_F(LabelTest, FontIsMadeForEachPaintAndDeletedAfterIt) {
     const long before = HandleCount::Live();
     const RECT big = Grab(*label).InkBounds(kOlive);
     EXPECT_EQ(HandleCount::Live(), before) << "nothing of the font outlives the paint";
-    label->SetFont(Bytes(59, 0));  // not a 60-byte record: the default GUI font
+    label.reset();
+    s.Font = Bytes(59, 0);  // not a 60-byte record: the default GUI font
+    label = Make(s);
     const RECT normal = Grab(*label).InkBounds(kOlive);
     EXPECT_GT(big.bottom - big.top, normal.bottom - normal.top + 4);
 }
@@ -298,20 +281,22 @@ TEST_F(LabelTest, FontIsMadeForEachPaintAndDeletedAfterIt) {
 TEST_F(LabelTest, GradientBackgroundNeedsTwoColors) {
     LabelSettings s;
     s.BackColor = kOlive;
-    s.GradientMode = 1;
+    s.GradientMode = GradientMode::LeftToRight;
     s.GradientColors = {kRed, kSystemButtonFace, kBlue};
     auto label = Make(s);
     ScreenGrab g = Grab(*label);
     EXPECT_TRUE(Near(g.At(0, 10), kRed));
     EXPECT_TRUE(Near(g.At(kW - 1, 10), kBlue));
     EXPECT_EQ(g.Count(kOlive), 0) << "nothing is left for the background colour";
-    label->SetGradientColors({kRed, kSystemButtonFace, kSystemButtonFace});
+    label.reset();
+    s.GradientColors = {kRed, kSystemButtonFace, kSystemButtonFace};
+    label = Make(s);
     EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "one colour: the plain background";
 }
 
 TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
     LabelSettings s = Strip("");
-    s.Border = LabelBorder::GradientFrame;
+    s.Border = ControlBorder::GradientFrame;
     s.FrameWidth = 5;
     s.FrameColors = {kRed, kBlue, kSystemButtonFace};
     auto label = Make(s);
@@ -321,39 +306,43 @@ TEST_F(LabelTest, GradientFrameIsPaintedAndShrinksTheRest) {
     EXPECT_EQ(g.At(5, 15), kOlive);
     EXPECT_EQ(g.At(94, 24), kOlive);
     EXPECT_NE(g.At(95, 15), kOlive) << "the frame's right side";
-    label->SetFrameColors({kRed, kSystemButtonFace, kSystemButtonFace});
+    label.reset();
+    s.FrameColors = {kRed, kSystemButtonFace, kSystemButtonFace};
+    label = Make(s);
     EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH) << "one colour: no frame";
 }
 
 TEST_F(LabelTest, PictureIsDrawnByModeAndAnUndecodableOneIsDropped) {
     // A 2 x 2 checker of red and blue.
     const Bytes checker = test::MakeBmp(2, 2, 24, {kRed, kBlue, kBlue, kRed});
-    LabelSettings s;
-    s.BackColor = kOlive;
-    s.Picture = checker;
-    auto label = Make(s);
-    ScreenGrab topLeft = Grab(*label);
+    // A label of its own for each: nothing changes a label's picture once it is made.
+    auto paint = [&](const Bytes& picture, PicturePlacement mode) {
+        LabelSettings s;
+        s.BackColor = kOlive;
+        s.Picture = picture;
+        s.PictureMode = mode;
+        auto label = Make(s);
+        return Grab(*label);
+    };
+    const ScreenGrab topLeft = paint(checker, PicturePlacement::TopLeft);
     EXPECT_EQ(topLeft.At(0, 0), kRed);
     EXPECT_EQ(topLeft.At(1, 0), kBlue);
     EXPECT_EQ(topLeft.At(1, 1), kRed);
     EXPECT_EQ(topLeft.At(2, 0), kOlive);
     EXPECT_EQ(topLeft.Count(kOlive), kW * kH - 4);
 
-    label->SetPictureMode(1);
-    ScreenGrab tiled = Grab(*label);
+    const ScreenGrab tiled = paint(checker, PicturePlacement::Tiled);
     EXPECT_EQ(tiled.At(98, 28), kRed);
     EXPECT_EQ(tiled.At(99, 28), kBlue);
     EXPECT_EQ(tiled.Count(kOlive), 0);
 
-    label->SetPictureMode(2);
-    ScreenGrab centred = Grab(*label);
+    const ScreenGrab centred = paint(checker, PicturePlacement::Centred);
     EXPECT_EQ(centred.At(49, 14), kRed);
     EXPECT_EQ(centred.At(50, 14), kBlue);
     EXPECT_EQ(centred.At(0, 0), kOlive);
 
-    label->SetPicture(Bytes{'B', 'M', 1, 2, 3});
-    EXPECT_EQ(Grab(*label).Count(kOlive), kW * kH);
-    EXPECT_TRUE(label->Picture().empty()) << "a picture that cannot be decoded is dropped";
+    EXPECT_EQ(paint(Bytes{'B', 'M', 1, 2, 3}, PicturePlacement::TopLeft).Count(kOlive), kW * kH)
+        << "a picture that cannot be decoded is dropped";
 }
 
 }  // namespace

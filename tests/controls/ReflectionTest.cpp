@@ -21,11 +21,6 @@ public:
     bool answers = true;
     WORD command = 0;
     UINT drawnAction = 0;
-    UINT deletedId = 0;
-    DWORD comparedFirst = 0;
-    int order = 0;
-    bool vertical = false;
-    WORD scrollCode = 0, scrollPosition = 0;
     HDC colorDc = nullptr;
     HBRUSH brush = nullptr;
 
@@ -35,21 +30,6 @@ public:
     }
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override {
         drawnAction = item.itemAction;
-        return answers;
-    }
-    bool OnDeleteItem(const DELETEITEMSTRUCT& item) override {
-        deletedId = item.itemID;
-        return answers;
-    }
-    bool OnCompareItem(const COMPAREITEMSTRUCT& items, int& answer) override {
-        comparedFirst = static_cast<DWORD>(items.itemID1);
-        answer = order;
-        return answers;
-    }
-    bool OnScroll(bool isVertical, WORD code, WORD position) override {
-        vertical = isVertical;
-        scrollCode = code;
-        scrollPosition = position;
         return answers;
     }
     HBRUSH OnCtlColor(HDC dc) override {
@@ -66,17 +46,10 @@ TEST(Reflection, EachNotificationReachesItsSenderDecodedAndTheAnswerGoesBack) {
     const LPARAM sender = reinterpret_cast<LPARAM>(child);
     const HDC someDc = reinterpret_cast<HDC>(0x1234);
     control.brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    control.order = 1;
 
     DRAWITEMSTRUCT draw{};
     draw.hwndItem = child;
     draw.itemAction = ODA_FOCUS;
-    DELETEITEMSTRUCT gone{};
-    gone.hwndItem = child;
-    gone.itemID = 5;
-    COMPAREITEMSTRUCT compare{};
-    compare.hwndItem = child;
-    compare.itemID1 = 3;
 
     LRESULT result = 99;
     ASSERT_TRUE(ReflectToChild(WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), sender, result));
@@ -86,21 +59,6 @@ TEST(Reflection, EachNotificationReachesItsSenderDecodedAndTheAnswerGoesBack) {
     ASSERT_TRUE(ReflectToChild(WM_DRAWITEM, 7, reinterpret_cast<LPARAM>(&draw), result));
     EXPECT_EQ(control.drawnAction, static_cast<UINT>(ODA_FOCUS));
     EXPECT_EQ(result, TRUE) << "a drawn item answers TRUE";
-
-    ASSERT_TRUE(ReflectToChild(WM_DELETEITEM, 7, reinterpret_cast<LPARAM>(&gone), result));
-    EXPECT_EQ(control.deletedId, 5u);
-    EXPECT_EQ(result, TRUE);
-
-    ASSERT_TRUE(ReflectToChild(WM_COMPAREITEM, 7, reinterpret_cast<LPARAM>(&compare), result));
-    EXPECT_EQ(control.comparedFirst, 3u);
-    EXPECT_EQ(result, 1) << "the order the control gave";
-
-    ASSERT_TRUE(ReflectToChild(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 42), sender, result));
-    EXPECT_TRUE(control.vertical);
-    EXPECT_EQ(control.scrollCode, SB_THUMBTRACK) << "the scroll code is the low word";
-    EXPECT_EQ(control.scrollPosition, 42) << "the position the high word";
-    ASSERT_TRUE(ReflectToChild(WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), sender, result));
-    EXPECT_FALSE(control.vertical);
 
     for (UINT request : {WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
         control.colorDc = nullptr;
@@ -118,7 +76,6 @@ TEST(Reflection, WhatNoControlHandlesIsLeftToTheParent) {
     LRESULT result = 99;
     EXPECT_FALSE(ReflectToChild(WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), sender, result));
     EXPECT_FALSE(ReflectToChild(WM_CTLCOLORSTATIC, 0, sender, result));
-    EXPECT_FALSE(ReflectToChild(WM_VSCROLL, 0, sender, result));
     EXPECT_EQ(result, 99) << "an unhandled notification leaves the answer alone";
 
     control.answers = true;

@@ -41,7 +41,7 @@ TEST(SystemButtonColors, FaceForRestAndFocusLightenedFaceForHotTextForAll) {
 }
 
 TEST(LookFor, FlatButtonWithBorderInEachState) {
-    const SuperBtnLookSettings flat{ButtonStyle::Flat, true, false, 0, false};
+    const SuperBtnLookSettings flat{ButtonStyle::Flat, true, false, PressShift::RightAndDown, false};
     struct Case {
         const char* state;
         ButtonState s;
@@ -76,40 +76,40 @@ TEST(LookFor, StylesBorderFocusShiftAndCheckBox) {
     const ButtonState focusedDefault{false, false, true, false, true};
     const ButtonState defaultOnly{false, false, false, false, true};
 
-    const SuperBtnLook noBorder = LookFor({ButtonStyle::Flat, false, false, 0, false}, NoteColors(),
+    const SuperBtnLook noBorder = LookFor({ButtonStyle::Flat, false, false, PressShift::RightAndDown, false}, NoteColors(),
                                           {true, false, false, false, false});
     EXPECT_EQ(noBorder.Frame, ButtonFrame::None) << "flat without DrawBorder never gets a frame";
 
-    const SuperBtnLook standardRest = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+    const SuperBtnLook standardRest = LookFor({ButtonStyle::Standard3d, true, false, PressShift::RightAndDown, false}, NoteColors(),
                                               defaultOnly);
     EXPECT_EQ(standardRest.Frame, ButtonFrame::RaisedEdge);
     EXPECT_TRUE(standardRest.BlackFrame) << "a default standard button is framed in black";
     EXPECT_FALSE(standardRest.FocusRect);
 
-    const SuperBtnLook standardFocus = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+    const SuperBtnLook standardFocus = LookFor({ButtonStyle::Standard3d, true, false, PressShift::RightAndDown, false}, NoteColors(),
                                                focusedDefault);
     EXPECT_TRUE(standardFocus.FocusRect) << "the standard style always shows the focus";
 
-    const SuperBtnLook standardPressed = LookFor({ButtonStyle::Standard3d, true, false, 0, false}, NoteColors(),
+    const SuperBtnLook standardPressed = LookFor({ButtonStyle::Standard3d, true, false, PressShift::RightAndDown, false}, NoteColors(),
                                                  pressed);
     EXPECT_EQ(standardPressed.Frame, ButtonFrame::Shadow1px);
 
-    const SuperBtnLook rounded = LookFor({ButtonStyle::RoundedPlate, true, true, 0, false}, NoteColors(),
+    const SuperBtnLook rounded = LookFor({ButtonStyle::RoundedPlate, true, true, PressShift::RightAndDown, false}, NoteColors(),
                                          {true, false, true, false, false});
     EXPECT_TRUE(rounded.RoundedPlate);
     EXPECT_EQ(rounded.Frame, ButtonFrame::None) << "the rounded style draws no frame";
     EXPECT_TRUE(rounded.FocusRect) << "FlatFocus on";
 
-    const SuperBtnLook twoDown = LookFor({ButtonStyle::Flat, true, false, 1, false}, NoteColors(), pressed);
+    const SuperBtnLook twoDown = LookFor({ButtonStyle::Flat, true, false, PressShift::TwoDown, false}, NoteColors(), pressed);
     EXPECT_EQ(twoDown.Shift.x, 0);
     EXPECT_EQ(twoDown.Shift.y, 2);
 
-    const SuperBtnLook checked = LookFor({ButtonStyle::Flat, true, false, 0, true}, NoteColors(), pressed);
+    const SuperBtnLook checked = LookFor({ButtonStyle::Flat, true, false, PressShift::RightAndDown, true}, NoteColors(), pressed);
     EXPECT_EQ(checked.Shift.x, 0) << "a check box does not shift its caption";
     EXPECT_EQ(checked.Shift.y, 0);
     EXPECT_EQ(checked.Frame, ButtonFrame::Sunken3d);
 
-    const SuperBtnLook disabled = LookFor({ButtonStyle::Flat, true, false, 0, false}, NoteColors(),
+    const SuperBtnLook disabled = LookFor({ButtonStyle::Flat, true, false, PressShift::RightAndDown, false}, NoteColors(),
                                           {false, false, false, true, false});
     EXPECT_TRUE(disabled.Embossed);
     EXPECT_EQ(disabled.Plate, kOlive);
@@ -162,21 +162,23 @@ TEST(PlaceImage, PutsTheImageBesideTheCaption) {
     const RECT c{0, 0, 60, 40};
     const SIZE image{16, 10};
     struct Case {
-        int align;
+        ImageAlign align;
         POINT at;
         RECT caption;
     };
     const Case cases[] = {
-        {0, {2, 15}, {18, 0, 60, 40}},
-        {1, {42, 15}, {0, 0, 42, 40}},
-        {2, {22, 2}, {0, 12, 60, 40}},
-        {3, {22, 28}, {0, 0, 60, 28}},
+        {ImageAlign::Left, {2, 15}, {18, 0, 60, 40}},
+        {ImageAlign::Right, {42, 15}, {0, 0, 42, 40}},
+        {ImageAlign::Above, {22, 2}, {0, 12, 60, 40}},
+        {ImageAlign::Below, {22, 28}, {0, 0, 60, 28}},
+        {static_cast<ImageAlign>(7), {2, 15}, {18, 0, 60, 40}},  // out of range: left of the caption
     };
     for (const Case& k : cases) {
+        const int n = static_cast<int>(k.align);
         const ImagePlacement p = PlaceImage(c, image, k.align);
-        EXPECT_EQ(p.At.x, k.at.x) << k.align;
-        EXPECT_EQ(p.At.y, k.at.y) << k.align;
-        EXPECT_TRUE(EqualRect(&p.Caption, &k.caption)) << k.align;
+        EXPECT_EQ(p.At.x, k.at.x) << n;
+        EXPECT_EQ(p.At.y, k.at.y) << n;
+        EXPECT_TRUE(EqualRect(&p.Caption, &k.caption)) << n;
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(SuperBtnTest, EachStateShowsItsPlateFrameAndCaption) {
 
 TEST_F(SuperBtnTest, PressShiftOneMovesTheCaptionTwoDown) {
     SuperBtnSettings s = StripButton("×");
-    s.PressShift = 1;
+    s.PressShift = PressShift::TwoDown;
     auto button = Make(s);
     const RECT rest = CaptionOn(Grab(*button), kOlive);
     SendMessageA(button->Handle(), BM_SETSTATE, TRUE, 0);

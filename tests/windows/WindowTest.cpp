@@ -172,7 +172,7 @@ TEST_F(WindowTest, TakesTheApplicationIconLargeAndSmallAndTheDefaultGuiFont) {
 TEST_F(WindowTest, ColorRequestsGoBackToTheControlThatAsked) {
     EditBoxSettings s;
     s.MultiLine = true;
-    s.Border = 0;
+    s.Border = ControlBorder::None;
     s.BackColor = RGB(1, 2, 3);
     auto w = Make({{"t", "", 0, 0, 100, 50, true, true, true, s}});
     ASSERT_TRUE(w);

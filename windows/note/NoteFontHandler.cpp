@@ -7,7 +7,7 @@ namespace note {
 // A confirmed choice replaces the whole font (angle 0) and always sets the text colour too.
 void ChooseNoteFont(CommonDlg& dialog, NoteInk& ink) {
     FontSpec font;  // angle 0, no flags, 9 points, 宋体
-    dialog.SetDialogType(kFontDialog);
+    dialog.SetDialogType(DialogType::Font);
     if (!dialog.Open()) return;
     font.Bold = dialog.Bold();
     font.Italic = dialog.Italic();

@@ -29,7 +29,7 @@ WindowSettings NoteSettings() {
 EditBoxSettings NoteTextSettings() {
     EditBoxSettings s;
     s.MultiLine = true;
-    s.Border = 0;
+    s.Border = ControlBorder::None;
     s.BackColor = kTextBoxYellow;
     s.TextColor = kBlack;
     s.Font = MakeStoredFont(-14, FW_NORMAL, GB2312_CHARSET, "");
@@ -43,7 +43,7 @@ SuperBtnSettings StripButtonSettings(const char* caption) {
     s.ButtonStyle = ButtonStyle::Flat;
     s.DrawBorder = true;
     s.FlatFocus = false;
-    s.PressShift = 0;
+    s.PressShift = PressShift::RightAndDown;
     s.Caption = caption;
     s.NormalTextColor = kBlack;
     s.NormalBackColor = kStripOlive;
@@ -65,8 +65,8 @@ LabelSettings StripSettings() {
     s.Caption = " Vantrel 的便签";
     s.BackColor = kStripOlive;
     s.TextColor = kBlack;
-    s.HAlign = 0;
-    s.VAlign = 1;
+    s.HAlign = HAlign::Left;
+    s.VAlign = VAlign::Centre;
     return s;
 }
 
@@ -74,8 +74,8 @@ LabelSettings PaperSettings() {
     LabelSettings s;
     s.BackColor = kPaperYellow;
     s.TextColor = kTextBoxYellow;
-    s.HAlign = 0;
-    s.VAlign = 1;
+    s.HAlign = HAlign::Left;
+    s.VAlign = VAlign::Centre;
     return s;
 }
 }  // namespace

@@ -33,7 +33,7 @@ TEST(BackgroundGradient, EachModeRunsItsWay) {
         COLORREF expected;
     };
     struct Case {
-        int mode;
+        int mode;  // the setting's number
         const char* why;
         std::vector<Probe> probes;
     };
@@ -50,7 +50,8 @@ TEST(BackgroundGradient, EachModeRunsItsWay) {
     };
     for (const Case& c : cases) {
         test::MemoryCanvas canvas(101, 51, kUntouched);
-        ASSERT_TRUE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{0, 0, 101, 51}, c.mode, {kRed, kBlue}))) << c.why;
+        ASSERT_TRUE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{0, 0, 101, 51}, static_cast<GradientMode>(c.mode), {kRed, kBlue})))
+            << c.why;
         for (const Probe& p : c.probes) {
             EXPECT_TRUE(Near(canvas.At(p.x, p.y), p.expected)) << c.why << " at " << p.x << "," << p.y;
         }
@@ -58,22 +59,25 @@ TEST(BackgroundGradient, EachModeRunsItsWay) {
 }
 
 TEST(BackgroundGradient, ThreeColorsPassThroughTheMiddleOne) {
-    for (int mode : {1, 7}) {
+    for (GradientMode mode : {GradientMode::LeftToRight, GradientMode::TopLeftToBottomRight}) {
+        const int n = static_cast<int>(mode);
         test::MemoryCanvas canvas(101, 51, kUntouched);
         ASSERT_TRUE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{0, 0, 101, 51}, mode, {kRed, kGreen, kBlue})));
-        EXPECT_TRUE(Near(canvas.At(0, 0), kRed)) << mode;
-        EXPECT_TRUE(Near(canvas.At(100, 50), kBlue)) << mode;
-        EXPECT_TRUE(Near(canvas.At(50, 25), kGreen, 24)) << mode;
+        EXPECT_TRUE(Near(canvas.At(0, 0), kRed)) << n;
+        EXPECT_TRUE(Near(canvas.At(100, 50), kBlue)) << n;
+        EXPECT_TRUE(Near(canvas.At(50, 25), kGreen, 24)) << n;
     }
 }
 
 TEST(BackgroundGradient, NothingToPaintIsAFailure) {
     test::MemoryCanvas canvas(10, 10, kUntouched);
     const RECT r{0, 0, 10, 10};
-    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, 1, {kRed}))) << "one colour";
-    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, 0, {kRed, kBlue}))) << "mode none";
-    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, 9, {kRed, kBlue}))) << "unknown mode";
-    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{5, 5, 5, 9}, 1, {kRed, kBlue}))) << "empty";
+    const GradientMode across = GradientMode::LeftToRight;
+    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, across, {kRed}))) << "one colour";
+    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, GradientMode::None, {kRed, kBlue}))) << "mode none";
+    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(r, static_cast<GradientMode>(9), {kRed, kBlue})))
+        << "unknown mode";
+    EXPECT_FALSE(PaintMesh(canvas.Dc(), BackgroundGradient(RECT{5, 5, 5, 9}, across, {kRed, kBlue}))) << "empty";
     EXPECT_EQ(canvas.At(5, 5), kUntouched);
 }
 
