@@ -92,8 +92,6 @@ int Application::Run() {
 
 void Application::OrderlyEnd() {
     suppress_ = kSuppressForever;  // no event runs from here on
-    if (endHook_) endHook_();
-    endHook_ = nullptr;
     retired_.clear();
 }
 
@@ -201,7 +199,6 @@ bool Application::LoadWindow(const std::string& name, HWND parent, bool modal) {
     bool visible = record->design.Settings.Visible;
     if (visible) record->live->Show();
     if (modal) DisableOthersFor(*record);
-    record->live->NotifyLoaded();
     if (modal && visible) RunModal(*record);
     return true;
 }
@@ -356,13 +353,11 @@ std::optional<bool> Application::RaiseEvent(HWND window, HWND source, Event even
     return std::nullopt;
 }
 
-std::optional<bool> Application::Dispatch(HWND window, HWND source, Event, const EventBinding* binding) {
+std::optional<bool> Application::Dispatch(HWND, HWND, Event, const EventBinding* binding) {
     if (suppress_ > 0 || !binding) return std::nullopt;
-    currentSource_ = {window, source};
     std::optional<bool> answer;
     if (binding->Query) answer = binding->Query();
     else if (binding->Handler) binding->Handler();
-    currentSource_ = {};
     return answer;
 }
 
@@ -398,7 +393,6 @@ void Application::ReportRuntimeError(const char* message, int code) {
         lstrcatA(text, "\r\n");
     }
     MessageBoxA(nullptr, text, "错误", MB_ICONERROR);
-    endHook_ = nullptr;
     ExitProcess(static_cast<UINT>(-1));
 }
 

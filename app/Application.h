@@ -59,8 +59,6 @@ public:
     std::optional<bool> RaiseEvent(HWND window, HWND source, Event event);
 
     HWND HiddenOwnerWindow() const { return hiddenOwner_; }
-    // Run once at the orderly end (not after a runtime error); this program has nothing to do then and registers none.
-    void SetProgramEndHook(std::function<void()> hook) { endHook_ = std::move(hook); }
     // Asked once, after the program path is known and before any window is loaded: false ends
     // the program at once with exit code 0 (another copy already runs this note).
     void SetStartGate(std::function<bool()> gate) { startGate_ = std::move(gate); }
@@ -108,9 +106,6 @@ private:
     static constexpr int kSuppressForever = 1 << 30;
     int suppress_ = 0;
     int loopDepth_ = 0;
-    // The event's window and source while its handler runs; no handler of this program asks for it.
-    std::pair<HWND, HWND> currentSource_{};
-    std::function<void()> endHook_;
     std::function<bool()> startGate_;
     // Window objects gone since the last message; freed once no message of theirs is on the stack.
     std::vector<std::unique_ptr<Window>> retired_;

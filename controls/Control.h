@@ -50,8 +50,6 @@ public:
     // A default push button clicks on Enter.
     virtual bool IsDefaultButton() const { return false; }
     virtual void Click() {}
-    // The window holding the control has finished loading.
-    virtual void OnWindowLoaded() {}
 
 protected:
     Control() = default;

@@ -180,12 +180,6 @@ void Window::Show() {
     }
 }
 
-void Window::NotifyLoaded() {
-    HWND focus = GetFocus();
-    for (size_t i = controls_.size(); i-- > 0;) controls_[i].control->OnWindowLoaded();
-    if (GetFocus() != focus && focus) SetFocus(focus);
-}
-
 std::vector<Control*> Window::TabCycle() const {
     std::vector<Control*> cycle;
     for (size_t i = controls_.size(); i-- > 0;) {

@@ -62,8 +62,6 @@ public:
     std::optional<bool> Raise(Event event) { return Dispatch(hwnd_, ownBindings_, event); }
     // Shows the window in its designed start state.
     void Show();
-    // Tells each control, last to first, that the window has loaded.
-    void NotifyLoaded();
     // Keyboard pre-processing and dragging; true when the message is consumed here.
     bool PreTranslate(const MSG& msg);
 

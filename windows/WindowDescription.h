@@ -37,12 +37,10 @@ struct WindowSettings {
     bool ControlBox = true;
     bool MinButton = false;
     bool MaxButton = false;
-    bool Movable = true;
     bool ShowInTaskbar = true;
     bool DragAnywhere = false;
     bool EscCloses = false;
     bool EnterMovesFocus = false;
-    bool HelpOnF1 = false;
     bool AlwaysOnTop = false;
 };
 

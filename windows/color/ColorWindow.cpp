@@ -15,7 +15,6 @@ WindowSettings ColorSettings() {
     s.ControlBox = true;
     s.MinButton = false;
     s.MaxButton = false;
-    s.Movable = true;
     s.ShowInTaskbar = true;
     s.DragAnywhere = false;
     s.EscCloses = true;
