@@ -38,7 +38,8 @@ mount_slow_disk() {
   /usr/bin/python3 -c 'import fusepy' 2>/dev/null ||
     { slow_why="Debian's python3-fusepy is not installed (scripts/install-deps.sh installs it)"; return; }
   mkdir -p "$slow_dir"
-  mountpoint -q "$slow_dir/mnt" 2>/dev/null && { umount "$slow_dir/mnt" 2>/dev/null || umount -l "$slow_dir/mnt"; }
+  # One left by an interrupted run (its server gone, so it cannot even be looked at) goes first.
+  umount "$slow_dir/mnt" 2>/dev/null || umount -l "$slow_dir/mnt" 2>/dev/null || true
   rm -rf "$slow_dir/backing"
   mkdir -p "$slow_dir/backing" "$slow_dir/mnt"
   /usr/bin/python3 "$root/bench/slow_disk/slow_disk.py" "$slow_dir/backing" "$slow_dir/mnt" --flush-ms 1000 \

@@ -306,6 +306,10 @@ int Main(int argc, char** argv) {
         CompareWithBareNote(note, handWritten, {&k100, &m1}, options, verdicts);
     }
     TypingCast cast{note, options.earlierNote.empty() ? "" : e2e::FromUnixPath(options.earlierNote), floor};
+    if (!cast.earlierExe.empty() && GetFileAttributesA(cast.earlierExe.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("\n--earlier-note: no file at %s; the rows run without it\n", cast.earlierExe.c_str());
+        cast.earlierExe.clear();
+    }
     if (!cast.earlierExe.empty()) std::printf("\nearlier note.exe (typing rows): %s\n", cast.earlierExe.c_str());
     TypingPace pace;
     pace.trials = options.typingTrials;

@@ -36,8 +36,8 @@ void ThreadWatch::Run() {
         double at = NowMs();
         DWORD_PTR ignored = 0;
         SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, kRoundTripBoundMs, &ignored);
-        double roundTrip = NowMs() - at;
         DWORD caret = CaretOf(edit_);
+        double roundTrip = NowMs() - at;
         caret_ = caret;
         samples_.push_back(Sample{at, roundTrip, caret});
         // Every 5 ms from the last start; after a stall the next one goes at once, with no catching up.

@@ -1,8 +1,9 @@
 #pragma once
 // Another program's window thread watched from a thread of this process, as the person typing
-// would feel it: a WM_NULL round trip to its window every 5 ms (a stall of that thread shows as one
-// long round trip), and after each the caret of its EDIT (EM_GETSEL costs the thread nothing, so a
-// key shows the moment it is in the text; WM_GETTEXTLENGTH would cost milliseconds per MB).
+// would feel it: every 5 ms a WM_NULL round trip to its window and then its EDIT's caret
+// (EM_GETSEL, which costs the thread nothing, so a key shows the moment it is in the text;
+// WM_GETTEXTLENGTH would cost milliseconds per MB), both timed as one round trip, so that a stall
+// of that thread shows as one long round trip whichever of the two it held up.
 #include <windows.h>
 
 #include <atomic>
@@ -17,8 +18,8 @@ class ThreadWatch {
 public:
     struct Sample {
         double atMs;         // when the round trip began, on the watch's clock
-        double roundTripMs;  // SendMessageTimeout(WM_NULL) there and back
-        DWORD caret;         // the EDIT's selection start just after it (below 65536: typed near the start)
+        double roundTripMs;  // WM_NULL and EM_GETSEL there and back (SendMessageTimeout)
+        DWORD caret;         // the EDIT's selection start (below 65536: typed near the start)
     };
 
     // Starts watching; the watch's clock starts now.
@@ -50,7 +51,7 @@ struct Stalls {
     double longestMs = 0, longestAtMs = 0, p99Ms = 0;
     std::vector<ThreadWatch::Sample> over100Ms;  // every round trip of more than 100 ms
     // The longest time from the end of one round trip to the start of the next (5 ms or less when
-    // this process keeps its pace): a stall of the watched thread within it would look shorter.
+    // this process keeps its pace): a stall of the watched thread begun then would look shorter.
     double longestBlindMs = 0;
 };
 Stalls StallsOf(const std::vector<ThreadWatch::Sample>& samples, double fromMs = 0, double toMs = 1e300);

@@ -126,7 +126,7 @@ void KeyLags(const std::vector<ThreadWatch::Sample>& samples, const std::vector<
     std::vector<double> lags;
     size_t key = 0;
     for (const ThreadWatch::Sample& s : samples) {
-        const double seen = s.atMs + s.roundTripMs;  // the caret was read just after the round trip
+        const double seen = s.atMs + s.roundTripMs;  // the caret is read at the round trip's end
         for (; key < sent.size() && s.caret >= key + 1; ++key) lags.push_back(seen - sent[key]);
     }
     if (lags.size() != sent.size()) return;
@@ -216,7 +216,7 @@ void TypingRow(const std::string& title, const std::string& condition, const Typ
     const int keys = static_cast<int>(pace.typingMs / pace.keyEveryMs) + 1;
     std::printf("\n== %s ==\n  %s\n", title.c_str(), condition.c_str());
     std::printf("  a %s note (%zu bytes), typed into at its start: a letter every %lu ms for %lu s (%d keys) with "
-                "SendInput; a WM_NULL round trip to the window every 5 ms; each key looked for in the text at the end. "
+                "SendInput; a round trip to the window (WM_NULL, then EM_GETSEL) every 5 ms; each key looked for in the text at the end. "
                 "%d trial(s), the programs in turn, each started afresh\n",
                 text.size() >= kMegabyte ? (std::to_string(text.size() / kMegabyte) + " MB").c_str()
                                          : (std::to_string(text.size() / 1024) + " KB").c_str(),
@@ -390,7 +390,7 @@ void SlowDiskRow(const TypingCast& cast, const TypingPace& pace, const std::stri
 void AutosaveStallRow(const TypingCast& cast, NotepadSize notepad, int megabytes, int saves, Verdicts& verdicts) {
     const std::string title = "9. One autosave of a " + std::to_string(megabytes) + " MB note on a normal disk";
     const std::string text = MakeBigNote(static_cast<size_t>(megabytes) * kMegabyte);
-    std::printf("\n== %s ==\n  the longest WM_NULL round trip (every 5 ms) of each save: the note's autosave 2 s after "
+    std::printf("\n== %s ==\n  the longest round trip (WM_NULL, then EM_GETSEL, every 5 ms) of each save: the note's autosave 2 s after "
                 "one key typed at the start; notepad (its text box 209 x 167 as the note's) saving with Ctrl+S a "
                 "second after the key; bare_edit copying its text out alone (posted to it), as the note's snapshot "
                 "(GetWindowTextLengthA, GetWindowTextA) and in UTF-16 (the W calls, as notepad reads its text). "
