@@ -1,5 +1,6 @@
 #include "bench/driver/TypingRows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -139,7 +140,7 @@ TypingTrialFigures TypingTrial(const Player& player, const std::string& text, bo
     TypingTrialFigures f;
     std::unique_ptr<KeySession> session = KeySession::StartText(player.program, text, f.error, -1, -1, parentDir);
     if (!session) return f;
-    FileHold hold;  // let go before the scratch folder goes, after the program is killed
+    FileHold hold;  // held until the figures are taken, let go before the program and its folder go
     if (holdFile && !PollUntil([&] { return hold.Open(session->NotePath()); }, 5000)) {
         f.error = "cannot open the note file with no sharing (error " + std::to_string(GetLastError()) + ")";
         return f;
@@ -192,21 +193,29 @@ void PrintTrial(int trial, const std::string& name, const TypingTrialFigures& f)
     if (f.longestLagMs >= 0) std::printf("key to text median %.1f ms, longest %.1f ms", f.medianLagMs, f.longestLagMs);
     else std::printf("key to text: not timed (keys lost)");
     std::printf("\n    the watch blind at most %.1f ms%s; over 100 ms: ", f.stalls.longestBlindMs,
-                f.stalls.longestBlindMs > kBlindWarningMs ? " (this process paused: a stall then would look shorter)" : "");
+                f.stalls.longestBlindMs > kBlindWarningMs ? " (this process paused: a stall then would look shorter)"
+                                                          : "");
     if (f.stalls.over100Ms.empty()) std::printf("none");
-    for (const ThreadWatch::Sample& s : f.stalls.over100Ms) std::printf("%.0f ms at %.1f s; ", s.roundTripMs, s.atMs / 1000);
+    for (const ThreadWatch::Sample& s : f.stalls.over100Ms)
+        std::printf("%.0f ms at %.1f s; ", s.roundTripMs, s.atMs / 1000);
     std::printf("\n    at the end: %s\n", f.shows.c_str());
     std::fflush(stdout);
 }
 
+// The values one after another; a value below zero was not measured, and shows as "-".
 std::string Joined(const std::vector<double>& values, const char* format) {
     std::string joined;
     for (double v : values) {
-        char one[32];
-        std::snprintf(one, sizeof one, format, v);
+        char one[32] = "-";
+        if (v >= 0) std::snprintf(one, sizeof one, format, v);
         joined += (joined.empty() ? "" : " / ") + std::string(one);
     }
     return joined;
+}
+
+std::string SizeOf(const std::string& text) {
+    return text.size() >= kMegabyte ? std::to_string(text.size() / kMegabyte) + " MB"
+                                    : std::to_string(text.size() / 1024) + " KB";
 }
 
 void TypingRow(const std::string& title, const std::string& condition, const TypingCast& cast,
@@ -216,11 +225,9 @@ void TypingRow(const std::string& title, const std::string& condition, const Typ
     const int keys = static_cast<int>(pace.typingMs / pace.keyEveryMs) + 1;
     std::printf("\n== %s ==\n  %s\n", title.c_str(), condition.c_str());
     std::printf("  a %s note (%zu bytes), typed into at its start: a letter every %lu ms for %lu s (%d keys) with "
-                "SendInput; a round trip to the window (WM_NULL, then EM_GETSEL) every 5 ms; each key looked for in the text at the end. "
-                "%d trial(s), the programs in turn, each started afresh\n",
-                text.size() >= kMegabyte ? (std::to_string(text.size() / kMegabyte) + " MB").c_str()
-                                         : (std::to_string(text.size() / 1024) + " KB").c_str(),
-                text.size(), pace.keyEveryMs, pace.typingMs / 1000, keys, pace.trials);
+                "SendInput; a round trip to the window (WM_NULL, then EM_GETSEL) every 5 ms; each key looked for in "
+                "the text at the end. %d trial(s), the programs in turn, each started afresh\n",
+                SizeOf(text).c_str(), text.size(), pace.keyEveryMs, pace.typingMs / 1000, keys, pace.trials);
     std::fflush(stdout);
     std::vector<std::vector<TypingTrialFigures>> figures(players.size());
     for (int trial = 0; trial < pace.trials; ++trial) {
@@ -239,26 +246,23 @@ void TypingRow(const std::string& title, const std::string& condition, const Typ
 
     auto longestOf = [](const std::vector<TypingTrialFigures>& trials) {
         double longest = 0;
-        for (const TypingTrialFigures& f : trials) longest = f.stalls.longestMs > longest ? f.stalls.longestMs : longest;
+        for (const TypingTrialFigures& f : trials) longest = std::max(longest, f.stalls.longestMs);
         return longest;
     };
     const double bareLongest = longestOf(figures.back());
     std::printf("  %-17s %-22s %-30s %-9s %s\n", "program", "keys lost per trial", "longest round trip per trial",
                 "over 100", "key to text, longest per trial (ms)");
     for (size_t p = 0; p < players.size(); ++p) {
-        std::vector<double> lost, longest;
-        std::string lags;
+        std::vector<double> lost, longest, lags;
         int over100 = 0;
         for (const TypingTrialFigures& f : figures[p]) {
             lost.push_back(f.typed - f.inText);
             longest.push_back(f.stalls.longestMs);
+            lags.push_back(f.longestLagMs);
             over100 += static_cast<int>(f.stalls.over100Ms.size());
-            char lag[32];
-            std::snprintf(lag, sizeof lag, f.longestLagMs >= 0 ? "%.1f" : "-", f.longestLagMs);
-            lags += (lags.empty() ? "" : " / ") + std::string(lag);
         }
         std::printf("  %-17s %-22s %-30s %-9d %s\n", players[p].name.c_str(), Joined(lost, "%.0f").c_str(),
-                    (Joined(longest, "%.1f") + " ms").c_str(), over100, lags.c_str());
+                    (Joined(longest, "%.1f") + " ms").c_str(), over100, Joined(lags, "%.1f").c_str());
     }
     for (size_t p = 0; p + 1 < players.size(); ++p) {
         int lost = 0;
@@ -296,7 +300,8 @@ FileState StateOf(const std::string& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return s;
     s.exists = true;
     s.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    s.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    const FILETIME& t = data.ftLastWriteTime;
+    s.written = (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     return s;
 }
 
@@ -368,7 +373,7 @@ SaveStall OneSave(Saver& saver, int key) {
 void HeldFileRow(const TypingCast& cast, const TypingPace& pace, Verdicts& verdicts) {
     TypingRow("7. Typing while another program holds the note file",
               "the note file opened with no sharing (CreateFile, share 0) by the bench from just after the program "
-              "read it until it is killed at the end; a box that takes the keyboard is left up, never dismissed",
+              "read it until the trial's figures are taken; a box that takes the keyboard is left up, never dismissed",
               cast, pace, MakeBigNote(100 * 1024), true, "", verdicts);
 }
 
@@ -390,11 +395,11 @@ void SlowDiskRow(const TypingCast& cast, const TypingPace& pace, const std::stri
 void AutosaveStallRow(const TypingCast& cast, NotepadSize notepad, int megabytes, int saves, Verdicts& verdicts) {
     const std::string title = "9. One autosave of a " + std::to_string(megabytes) + " MB note on a normal disk";
     const std::string text = MakeBigNote(static_cast<size_t>(megabytes) * kMegabyte);
-    std::printf("\n== %s ==\n  the longest round trip (WM_NULL, then EM_GETSEL, every 5 ms) of each save: the note's autosave 2 s after "
-                "one key typed at the start; notepad (its text box 209 x 167 as the note's) saving with Ctrl+S a "
-                "second after the key; bare_edit copying its text out alone (posted to it), as the note's snapshot "
-                "(GetWindowTextLengthA, GetWindowTextA) and in UTF-16 (the W calls, as notepad reads its text). "
-                "All up at once with the same %zu bytes, %d saves each, the programs in turn\n",
+    std::printf("\n== %s ==\n  the longest round trip (WM_NULL, then EM_GETSEL, every 5 ms) of each save: the "
+                "note's autosave 2 s after one key typed at the start; notepad (its text box 209 x 167 as the note's) "
+                "saving with Ctrl+S a second after the key; bare_edit copying its text out alone (posted to it), as "
+                "the note's snapshot (GetWindowTextLengthA, GetWindowTextA) and in UTF-16 (the W calls, as notepad "
+                "reads its text). All up at once with the same %zu bytes, %d saves each, the programs in turn\n",
                 title.c_str(), text.size(), saves);
     std::fflush(stdout);
     std::vector<Saver> savers;

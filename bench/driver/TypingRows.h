@@ -28,7 +28,7 @@ struct TypingPace {
 };
 
 // Another program (this one) holds the note file, opened with no sharing, from just after the note
-// read it to the end of the trial.
+// read it until the trial's figures are taken.
 void HeldFileRow(const TypingCast& cast, const TypingPace& pace, Verdicts& verdicts);
 // The programs' folders on a disk whose flush takes a second (slowDisk, a Windows path; run-bench.sh
 // mounts it). With none, whyNot says why, and the row is not measured.
