@@ -2,6 +2,9 @@
 // the screen in the paper colour, one multi-line EDIT at the text box's place with its style, font
 // and colours, filled with SetWindowTextA from the program directory's 内容.txt before the window
 // shows, the focus in the EDIT, and a message loop. Nothing is written back.
+// For the autosave bench, kCopyTextOut (posted to the window) copies the EDIT's text out and drops
+// it: with wParam 0 as the note's save takes its snapshot (GetWindowTextLengthA, GetWindowTextA),
+// with wParam 1 the same in UTF-16, as notepad reads its text to save it.
 #include <windows.h>
 #include <ole2.h>
 
@@ -14,7 +17,19 @@ constexpr int kHeight = 192;
 constexpr COLORREF kPaper = RGB(219, 219, 0);
 constexpr COLORREF kTextBox = RGB(216, 216, 0);
 
+constexpr UINT kCopyTextOut = WM_APP + 1;
+
 HBRUSH g_textBrush = nullptr;
+
+void CopyTextOut(HWND edit, bool wide) {
+    if (wide) {
+        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+        GetWindowTextW(edit, &text[0], static_cast<int>(text.size()));
+    } else {
+        std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+        GetWindowTextA(edit, &text[0], static_cast<int>(text.size()));
+    }
+}
 
 LRESULT CALLBACK BareEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -25,6 +40,7 @@ LRESULT CALLBACK BareEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(g_textBrush);
     }
     case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, 1)); return 0;  // the focus goes back to the EDIT
+    case kCopyTextOut: CopyTextOut(GetDlgItem(hwnd, 1), wp != 0); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wp, lp);
     }

@@ -3,10 +3,13 @@
 // machines are noise.
 //   bench_driver.exe [--pairs N] [--warmup N]
 //                    [--only load,startup,startup-empty,footprint,keys,save,bare-note,bare-note-startup,
-//                            bare-note-empty,bare-note-footprint] [--save-mb 1,10,50] [--save-pairs N]
+//                            bare-note-empty,bare-note-footprint,typing-held,typing-slow-disk,autosave-stall]
+//                    [--save-mb 1,10,50] [--save-pairs N] [--typing-trials N] [--autosave-mb N]
+//                    [--autosave-saves N] [--earlier-note UNIX-PATH]
 // Diagnostic, run only when named in --only: modules (what start-up loads).
 // NOTE_EXE, NOTE_BARE_EXE, NOTE_BARE_EDIT_EXE and NOTE_BARE_NOTE_EXE give the Unix paths of
-// note.exe, the bare window program, bare_edit and bare_note.
+// note.exe, the bare window program, bare_edit and bare_note; NOTE_SLOW_DISK the Unix path of the
+// slow disk's mount for typing-slow-disk, or NOTE_SLOW_DISK_ERROR why there is none.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +24,8 @@
 #include "bench/driver/Modules.h"
 #include "bench/driver/Pairs.h"
 #include "bench/driver/Stats.h"
+#include "bench/driver/TypingRows.h"
+#include "bench/driver/Verdicts.h"
 #include "tests/driver/Driver.h"
 
 namespace note::bench {
@@ -32,6 +37,10 @@ struct Options {
     int savePairs = 0;  // 0: as many as --pairs
     std::string only;
     std::vector<int> saveMegabytes{1, 10, 50};
+    int typingTrials = 3;
+    int autosaveMegabytes = 10;
+    int autosaveSaves = 5;
+    std::string earlierNote;  // Unix path of another build of note.exe measured beside it in the typing rows
     bool Wants(const char* name) const {
         return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos;
     }
@@ -58,33 +67,19 @@ Options Parse(int argc, char** argv) {
         else if (flag == "--only") o.only = argv[i + 1];
         else if (flag == "--save-mb") o.saveMegabytes = NumberList(argv[i + 1]);
         else if (flag == "--save-pairs") o.savePairs = std::atoi(argv[i + 1]);
+        else if (flag == "--typing-trials") o.typingTrials = std::atoi(argv[i + 1]);
+        else if (flag == "--autosave-mb") o.autosaveMegabytes = std::atoi(argv[i + 1]);
+        else if (flag == "--autosave-saves") o.autosaveSaves = std::atoi(argv[i + 1]);
+        else if (flag == "--earlier-note") o.earlierNote = argv[i + 1];
     }
     if (o.pairs < 1) o.pairs = 1;
     if (o.warmUp < 0) o.warmUp = 0;
     if (o.savePairs < 1) o.savePairs = o.pairs;
+    if (o.typingTrials < 1) o.typingTrials = 1;
+    if (o.autosaveMegabytes < 1) o.autosaveMegabytes = 1;
+    if (o.autosaveSaves < 1) o.autosaveSaves = 1;
     return o;
 }
-
-// Every verdict goes through here, so the closing line knows whether all were met.
-class Verdicts {
-public:
-    void Judge(const std::string& what, double value, const char* relation, double target, bool met) {
-        std::printf("  target: %s %.3f %s %.3f: %s\n", what.c_str(), value, relation, target, met ? "met" : "MISSED");
-        allMet_ = allMet_ && met;
-    }
-    void Check(const std::string& what, bool met) {
-        std::printf("  target: %s: %s\n", what.c_str(), met ? "met" : "MISSED");
-        allMet_ = allMet_ && met;
-    }
-    void NotMeasured(const std::string& what) {
-        std::printf("  target: %s: NOT MEASURED\n", what.c_str());
-        allMet_ = false;
-    }
-    bool AllMet() const { return allMet_; }
-
-private:
-    bool allMet_ = true;
-};
 
 double MedianRatio(const Outcome& o, size_t metric) {
     return Summarise(PairwiseRatios(o.a[metric], o.b[metric])).median;
@@ -191,7 +186,7 @@ int Main(int argc, char** argv) {
                 kBigNoteLineBytes, k100.size(), m1.size());
 
     NotepadSize narrow{}, wide{};
-    if (options.Wants("load") || options.Wants("keys")) {
+    if (options.Wants("load") || options.Wants("keys") || options.Wants("autosave-stall")) {
         narrow = NotepadSizeFor(209, 167);
         std::printf("notepad with its text box at the note's 209 x 167: window %d x %d, font 14 px as the note's\n",
                     narrow.width, narrow.height);
@@ -310,6 +305,23 @@ int Main(int argc, char** argv) {
         options.Wants("bare-note-footprint")) {
         CompareWithBareNote(note, handWritten, {&k100, &m1}, options, verdicts);
     }
+    TypingCast cast{note, options.earlierNote.empty() ? "" : e2e::FromUnixPath(options.earlierNote), floor};
+    if (!cast.earlierExe.empty() && GetFileAttributesA(cast.earlierExe.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("\n--earlier-note: no file at %s; the rows run without it\n", cast.earlierExe.c_str());
+        cast.earlierExe.clear();
+    }
+    if (!cast.earlierExe.empty()) std::printf("\nearlier note.exe (typing rows): %s\n", cast.earlierExe.c_str());
+    TypingPace pace;
+    pace.trials = options.typingTrials;
+    if (options.Wants("typing-held")) HeldFileRow(cast, pace, verdicts);
+    if (options.Wants("typing-slow-disk")) {
+        const char* slowDisk = std::getenv("NOTE_SLOW_DISK");
+        const char* whyNot = std::getenv("NOTE_SLOW_DISK_ERROR");
+        SlowDiskRow(cast, pace, slowDisk && *slowDisk ? e2e::FromUnixPath(slowDisk) : "",
+                    whyNot ? whyNot : "NOTE_SLOW_DISK is not set (bench/run makes the slow disk)", verdicts);
+    }
+    if (options.Wants("autosave-stall"))
+        AutosaveStallRow(cast, narrow, options.autosaveMegabytes, options.autosaveSaves, verdicts);
     if (options.only.find("modules") != std::string::npos) PrintExtraModules(noteExe, bareExe);
     std::printf("\n%s\n", verdicts.AllMet() ? "All targets of the rows run were met."
                                             : "Some targets missed or not measured (see above).");

@@ -13,7 +13,10 @@ namespace {
 // and its new place, changes at most four.
 constexpr int kChangedColumns = 6;
 
-void SendKey(WORD vk) {
+Measure Failed(const std::string& why) { return Measure{{}, why}; }
+}  // namespace
+
+void SendKeyPress(WORD vk) {
     INPUT in[2] = {};
     for (int i = 0; i < 2; ++i) {
         in[i].type = INPUT_KEYBOARD;
@@ -23,16 +26,15 @@ void SendKey(WORD vk) {
     SendInput(2, in, sizeof in[0]);
 }
 
-Measure Failed(const std::string& why) { return Measure{{}, why}; }
-}  // namespace
-
 KeySession::KeySession() = default;
 KeySession::~KeySession() = default;  // the process is killed: notepad would ask to save
 
 std::unique_ptr<KeySession> KeySession::StartText(const TextProgram& program, const std::string& text,
-                                                  std::string& error, int left, int top) {
+                                                  std::string& error, int left, int top,
+                                                  const std::string& parentDir) {
     std::unique_ptr<KeySession> s(new KeySession);
-    s->scratch_ = std::make_unique<e2e::Scratch>("Note", program.exe);
+    s->scratch_ = parentDir.empty() ? std::make_unique<e2e::Scratch>("Note", program.exe)
+                                    : std::make_unique<e2e::Scratch>("Note", program.exe, parentDir);
     s->process_ = std::make_unique<e2e::Process>();
     s->windowClass_ = program.windowClass;
     if (!e2e::WriteBytes(s->scratch_->NotePath(), text)) error = "cannot write the note file";
@@ -75,6 +77,10 @@ std::string KeySession::Up(size_t length, bool wide, DWORD boundMs) {
     return "";
 }
 
+std::string KeySession::NotePath() const { return scratch_->NotePath(); }
+
+DWORD KeySession::ProcessId() const { return process_->Id(); }
+
 LRESULT KeySession::Length() const { return wide_ ? TextLengthW(edit_) : TextLengthA(edit_); }
 
 RECT KeySession::FirstLine() const {
@@ -101,7 +107,7 @@ Measure KeySession::Press() {
     auto changed = [&] { return ChangedColumns(picture, Capture(screen, line), width); };
 
     Stopwatch clock;
-    SendKey('M');
+    SendKeyPress('M');
     bool repainted = false;
     DWORD start = GetTickCount();
     while (!repainted && GetTickCount() - start < 20000) repainted = changed() >= kChangedColumns;
@@ -110,7 +116,7 @@ Measure KeySession::Press() {
     if (!PollUntil([&] { return Length() == before + 1; }, 5000))
         return Failed("the key did not add one character to the text");
 
-    SendKey(VK_BACK);
+    SendKeyPress(VK_BACK);
     if (!PollUntil([&] { return Length() == before; }, 10000)) return Failed("Backspace did not take the m out");
     if (!PollUntil([&] { return changed() < kChangedColumns; }, 5000))
         return Failed("the first line did not come back after Backspace");

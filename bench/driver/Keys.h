@@ -15,18 +15,29 @@ class Scratch;
 
 namespace note::bench {
 
+// One press and release of a key, in one input batch.
+void SendKeyPress(WORD vk);
+
 class KeySession {
 public:
     // The note or bare_edit holding the text, or notepad with the text opened, word wrap on.
-    // A window given a place (left >= 0) is moved there, out of the way of another session's.
+    // A window given a place (left >= 0) is moved there, out of the way of another session's. The
+    // program's folder is made in parentDir when one is given, else in the temporary folder.
     static std::unique_ptr<KeySession> StartText(const TextProgram& program, const std::string& text,
-                                                 std::string& error, int left = -1, int top = -1);
+                                                 std::string& error, int left = -1, int top = -1,
+                                                 const std::string& parentDir = "");
     static std::unique_ptr<KeySession> StartNotepad(const std::string& text, NotepadSize size, std::string& error);
     ~KeySession();
 
     // One press of M with the caret at the very start: ms to the first line's repaint. Backspace
     // afterwards (not timed) puts the text and the picture back as they were.
     Measure Press();
+
+    // For the rows that watch the program while keys are typed into it.
+    HWND Window() const { return window_; }
+    HWND Edit() const { return edit_; }
+    std::string NotePath() const;
+    DWORD ProcessId() const;
 
 private:
     KeySession();
