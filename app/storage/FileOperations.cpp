@@ -67,6 +67,19 @@ bool FileOperations::Flush(HANDLE file) { return FlushFileBuffers(file) != 0; }
 bool FileOperations::SetEnd(HANDLE file) { return SetEndOfFile(file) != 0; }
 bool FileOperations::Close(HANDLE file) { return CloseHandle(file) != 0; }
 
+bool FileOperations::Lock(HANDLE file, ULONGLONG offset, DWORD length) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length, 0, &at) != 0;
+}
+
+bool FileOperations::DeleteOpen(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 bool FileOperations::Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
     return GetFileInformationByHandle(file, &information) != 0;
 }

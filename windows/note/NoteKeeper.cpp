@@ -40,7 +40,7 @@ void NoteKeeper::Load() {
         RecoverMissingFile(path);  // a save cut short before a new note got its name
         FileContent content = ReadFileContent(path);
         status = content.Status;
-        seen_ = content.Stamp;
+        seen_ = content.Seen;
         text = BytesToText(content.Buffer.Data.get(), content.Buffer.Size);
     }
     EditBox& box = NoteText();
@@ -107,7 +107,7 @@ std::optional<SaveResult> NoteKeeper::Save(Purpose purpose) {
     const SaveReport report = SaveOverSeen(path, {TextBytes(text)}, seen_);
     const SaveResult result = report.Result;
     if (result == SaveResult::Saved) {
-        seen_ = report.Stamp;
+        seen_ = report.Seen;
         box.SetModified(false);
         missingAtLoad_ = false;
         warned_ = false;

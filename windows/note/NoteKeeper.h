@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/storage/FileStamp.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/SaveResult.h"
 #include "windows/note/SaveNotices.h"
 
@@ -53,7 +53,7 @@ private:
     DWORD firstChange_ = 0;
     int retriesLeft_ = 0;
     // The note file as this copy last read or wrote it: a save finding another file there keeps it.
-    FileStamp seen_;
+    LastSeen seen_;
     std::vector<Notice> pending_;  // told once the note is on screen with nothing over it
 };
 
