@@ -64,13 +64,15 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs) {
+SingleInstance::Outcome SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeForward,
+                                              DWORD waitMs) {
     const std::wstring mutexName = L"Local\\" + key;
     const std::string title(key.begin(), key.end());  // the key is ASCII: a class name and hex digits
     mutex_ = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     // Without a mutex there is no telling whether another copy runs: the note is opened rather
     // than refused.
-    if (!mutex_) return true;
+    if (!mutex_) return Outcome::Taken;
+    Outcome outcome = Outcome::Unanswered;
     std::vector<HWND> ending;  // guards whose copies answered that they are ending
     const DWORD start = GetTickCount();
     for (DWORD slice = 0;; slice = kLookAgainMs) {
@@ -80,13 +82,16 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeFo
         const DWORD taken = WaitForSingleObject(mutex_, std::min(slice, left));
         if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
             Guard(title, std::move(comeForward));
-            return true;
+            return Outcome::Taken;
         }
         if (left == 0) break;
         HWND guard = FindGuard(kClassName, title, ending);
         if (!guard) continue;
         const Answer answer = AskToComeForward(guard, left);
-        if (answer == Answer::CameForward) break;
+        if (answer == Answer::CameForward) {
+            outcome = Outcome::Forwarded;
+            break;
+        }
         // Busy all the while (a large note still loading): a request that timed out is dropped,
         // so one is left in its queue for when it is free.
         if (answer == Answer::Busy) {
@@ -97,7 +102,7 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeFo
     }
     CloseHandle(mutex_);
     mutex_ = nullptr;
-    return false;
+    return outcome;
 }
 
 void SingleInstance::Guard(const std::string& title, std::function<bool()> comeForward) {
@@ -110,10 +115,24 @@ LRESULT SingleInstance::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
+Notice UnansweredNotice(const std::wstring& notePath, DWORD waitedMs) {
+    return {L"便签没有打开",
+            L"便签已经在另一个 note.exe 中打开，但它等了 " + std::to_wstring((waitedMs + 500) / 1000) +
+                L" 秒仍没有回应，这次没有打开便签。\n\n文件：" + notePath +
+                L"\n\n它恢复回应后会把便签带到最前面。如果便签一直没有出现，请结束那个没有回应的 note.exe，再打开便签。"};
+}
+
 bool ClaimNote(SingleInstance& instance) {
     const std::string windowClass = Window::kClassName;
-    const std::wstring key = InstanceKey(CanonicalPath(NoteFilePathW()), Widened(windowClass));
-    return instance.Claim(key, [] { return BringForward(Application::Current().WindowHandle(kNoteWindow)); });
+    const std::wstring path = NoteFilePathW();
+    const std::wstring key = InstanceKey(CanonicalPath(path), Widened(windowClass));
+    const SingleInstance::Outcome outcome =
+        instance.Claim(key, [] { return BringForward(Application::Current().WindowHandle(kNoteWindow)); });
+    if (outcome == SingleInstance::Outcome::Unanswered) {
+        const Notice notice = UnansweredNotice(path, SingleInstance::kLetGoWaitMs);
+        MessageBoxW(nullptr, notice.text.c_str(), notice.caption.c_str(), MB_OK | MB_ICONWARNING);
+    }
+    return outcome == SingleInstance::Outcome::Taken;
 }
 
 }  // namespace note

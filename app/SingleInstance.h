@@ -9,6 +9,7 @@
 #include <string>
 
 #include "win/BoundWindow.h"
+#include "windows/note/SaveNotices.h"
 
 namespace note {
 
@@ -23,11 +24,15 @@ public:
     // under Wine here and over a second on a busy machine.
     static constexpr DWORD kLetGoWaitMs = 30000;
 
-    // True when this process is the note's only copy: it owns the key's mutex from now on, and
-    // `comeForward` runs (on this thread, from the message loop) whenever a later start asks; it
-    // answers whether a note came forward. False when another copy holds the note and has brought
-    // it forward, or has not let go of it within `waitMs` (it has then been asked to come forward).
-    bool Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs = kLetGoWaitMs);
+    // How a claim ended:
+    //   Taken       this process is the note's only copy: it owns the key's mutex from now on, and
+    //               `comeForward` runs (on this thread, from the message loop) whenever a later
+    //               start asks; it answers whether a note came forward;
+    //   Forwarded   another copy holds the note and has brought it forward;
+    //   Unanswered  another copy holds the note and neither answered nor let go of it within
+    //               `waitMs` (a copy that answers late has been asked to come forward).
+    enum class Outcome { Taken, Forwarded, Unanswered };
+    Outcome Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs = kLetGoWaitMs);
 
 private:
     friend class BoundWindow<SingleInstance>;
@@ -40,8 +45,12 @@ private:
     std::function<bool()> comeForward_;
 };
 
+// What a start that could not reach its note says, in a box owned by nobody (the start has no
+// window): the note is open in a copy that does not answer, how long it waited, and what to do.
+Notice UnansweredNotice(const std::wstring& notePath, DWORD waitedMs);
+
 // The start gate of the program: true when this is the note's only copy; otherwise the running
-// copy has been asked to bring its note forward.
+// copy has been asked to bring its note forward, and when it did not answer the start says so.
 bool ClaimNote(SingleInstance& instance);
 
 }  // namespace note
