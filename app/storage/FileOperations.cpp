@@ -175,10 +175,14 @@ std::wstring FileOperations::UniqueId(unsigned attempt) {
     return Hex(time, 16) + L"-" + Hex(GetCurrentProcessId(), 1) + L"-" + Hex(attempt, 1);
 }
 
-FileOperations& SystemFileOperations() {
-    static FileOperations system;  // no state: every call goes straight to the system
-    return system;
-}
+namespace {
+// No state: every call goes straight to the system. Made before any thread runs; a function's own
+// static would be made on first use, unguarded (the product builds with -fno-threadsafe-statics),
+// while saves run on a thread of their own.
+FileOperations g_system;
+}  // namespace
+
+FileOperations& SystemFileOperations() { return g_system; }
 
 bool IsHeldElsewhere(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;

@@ -125,10 +125,7 @@ public:
 
     SaveReport Run(const std::wstring& path) {
         if (path.empty()) return report_;
-        if (lastSeen_) {
-            written_ = ContentsOf(buffers_);
-            report_.Seen.Conflict = lastSeen_->Conflict;
-        }
+        if (lastSeen_) report_.Seen.Conflict = lastSeen_->Conflict;
         toResolve_ = path;
         for (unsigned round = 0; round < kRounds; ++round)
             if (Attempt() != Step::StartOver) return report_;
@@ -290,8 +287,8 @@ private:
     }
 
     // Whether a version of the note holds nothing this save does not keep.
-    bool NothingToKeep(const FileStamp& stamp, const Contents& contents) const {
-        if (contents.Known && (contents.Length == 0 || contents == written_)) return true;
+    bool NothingToKeep(const FileStamp& stamp, const Contents& contents) {
+        if (contents.Known && (contents.Length == 0 || contents == Written())) return true;
         if (lastSeen_->Content.Known) return contents == lastSeen_->Content;
         return lastSeen_->Stamp.Exists && stamp == lastSeen_->Stamp;
     }
@@ -384,7 +381,7 @@ private:
         // handle's own lacks the volume under Wine once the file has been renamed.
         const FileStamp own = StampOfHandle(file_.Get(), files_), atPath = StampOf(target_, files_);
         report_.Seen.Stamp = atPath.Index == own.Index && atPath.Size == own.Size ? atPath : own;
-        report_.Seen.Content = written_;
+        if (lastSeen_) report_.Seen.Content = Written();
         // Flushed before it took the path: what a close could still report is too late to matter.
         file_.Close();
         RemoveLeftovers(files_, target_);
@@ -396,6 +393,12 @@ private:
         file_.Close();
         files_.Delete(path);
         return error ? Fail(error) : Step::Next;
+    }
+    // The bytes this save writes, told once, when first needed: a save that ends before it writes
+    // (a read-only note) hashes nothing.
+    const Contents& Written() {
+        if (!written_.Known) written_ = ContentsOf(buffers_);
+        return written_;
     }
     Step Fail(DWORD error) { return Fail(SaveResultFor(error)); }
     Step Fail(SaveResult result) {
