@@ -10,8 +10,6 @@
 namespace note {
 
 namespace {
-const wchar_t kPartSuffix[] = L".part";
-const wchar_t kWholeSuffix[] = L".whole";
 // Attributes a new note takes over from the old one; read-only notes are never replaced.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -56,19 +54,6 @@ std::vector<Leftover> LeftoversOf(FileOperations& files, const std::wstring& tar
     return found;
 }
 
-// Only once the note at `target` is whole, and only what no live writer holds: a save holds its
-// temporary files open and marked until its note is in place. Folders and links of such names are
-// left alone: a link's deletion under Wine deletes the file it points to.
-void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
-    for (const Leftover& leftover : LeftoversOf(files, target)) {
-        if (!IsPlainFile(leftover.path, files) || !WriterGone(files, leftover.path)) continue;
-        DWORD attributes = files.Attributes(leftover.path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            files.SetAttributes(leftover.path, attributes & ~FILE_ATTRIBUTE_READONLY);
-        files.Delete(leftover.path);
-    }
-}
-
 // The note's temporary files, made new: the part file open for writing and marked, shared for
 // nothing but its own renames (so no sweep on this machine opens it), or no handle with the last
 // error of the failed creation.
@@ -76,9 +61,9 @@ FileHandle CreateTemporary(FileOperations& files, BriefLockWait& wait, const std
                            std::wstring& whole) {
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::wstring base = target + L"." + files.UniqueId(attempt);
-        part = base + kPartSuffix;
-        whole = base + kWholeSuffix;
+        const std::wstring id = files.UniqueId(attempt);
+        part = SaveFileName(target, id, kPartSuffix);
+        whole = SaveFileName(target, id, kWholeSuffix);
         // A stale name of either kind, even a dangling link, is skipped rather than replaced.
         if (files.Attributes(whole) != INVALID_FILE_ATTRIBUTES) continue;
         FileHandle file(files, files.Create(part, GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW));
@@ -115,6 +100,38 @@ Placement PlaceNew(FileOperations& files, BriefLockWait& wait, const std::wstrin
     // No second names on this file system (FAT, some shares), which then has no links either.
     if (MoveWaiting(files, wait, whole, target, MOVEFILE_WRITE_THROUGH)) return Placement::Placed;
     return NameTaken(GetLastError()) ? Placement::NameTaken : Placement::Failed;
+}
+
+// Gives the file at `from`, a name of the caller's own, the first conflict name beside `target` that
+// no file has (see ConflictPathFor), where no name is: two writers never end up with one name.
+// True when it did; `named` is then its path.
+bool NameAsConflict(FileOperations& files, BriefLockWait& wait, const std::wstring& from, const std::wstring& target,
+                    std::wstring& named) {
+    const SYSTEMTIME time = files.LocalTime();
+    for (unsigned number = 1; number <= kConflictNames; ++number) {
+        named = ConflictPathFor(target, time, number);
+        const Placement placement = PlaceNew(files, wait, from, named);
+        if (placement == Placement::Placed) return true;
+        if (placement == Placement::Failed) return false;
+    }
+    return false;
+}
+
+// Only once the note at `target` is whole, and only what no live writer holds: a save holds its
+// temporary files open and marked until its note is in place. Files moved aside are left to the
+// start-up (RecoverMissingFile): one another save has just placed carries that save's mark, not
+// yet its judge's. Folders and links of such names are left alone: a link's deletion under Wine
+// deletes the file it points to.
+void RemoveLeftovers(FileOperations& files, const std::wstring& target) {
+    for (const Leftover& leftover : LeftoversOf(files, target)) {
+        if (leftover.kind == TemporaryKind::Aside || !IsPlainFile(leftover.path, files) ||
+            !WriterGone(files, leftover.path))
+            continue;
+        DWORD attributes = files.Attributes(leftover.path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            files.SetAttributes(leftover.path, attributes & ~FILE_ATTRIBUTE_READONLY);
+        files.Delete(leftover.path);
+    }
 }
 
 // One save, from the file's final path to its last rename.
@@ -218,26 +235,42 @@ private:
                 return Step::Next;
             }
             const DWORD error = FailureCode();
+            // Moved aside by another writer's save since it was looked at: looked at again.
+            if (error == ERROR_FILE_NOT_FOUND) return Step::StartOver;
             if (!wait_.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files_, target_)))
                 return Fail(error);
         }
     }
 
-    // The file at the path moved aside, then whole_ given the path where no name is: from the move
-    // on, no other writer can replace what this save judges. A file that takes the path in the
-    // moment between is moved aside in turn. What was moved is judged once the note is in place.
+    // A file this save moved from the path, open (and marked) from the moment after the move until
+    // it is judged, so no sweep takes it; `error` is why it could not be opened.
+    struct Moved {
+        std::wstring path;
+        FileHandle file;
+        DWORD error;
+    };
+
+    // The file at the path moved aside to a name of this save's own, then whole_ given the path
+    // where no name is: from the move on, no other writer can replace what this save judges. A file
+    // that takes the path in the moment between is moved aside in turn. What was moved is judged
+    // once the note is in place.
     Step SwapIn() {
-        std::vector<std::wstring> asides;
+        std::vector<Moved> asides;
         for (unsigned round = 0; round < kRounds; ++round) {
             std::wstring aside;
             const DWORD error = MoveAside(aside);
-            if (error == 0) asides.push_back(aside);
-            // Gone meanwhile: nothing to keep. Anything else: the file stays where it is, and so does the note.
-            else if (error != ERROR_FILE_NOT_FOUND) return GiveUp(asides, error);
+            if (error == 0) {
+                FileHandle file = OpenAlone(aside);
+                const DWORD openError = file.Valid() ? 0 : FailureCode();
+                asides.push_back({aside, std::move(file), openError});
+            } else if (error != ERROR_FILE_NOT_FOUND) {
+                // Anything but a file gone meanwhile: it stays where it is, and so does the note.
+                return GiveUp(asides, error);
+            }
             switch (PlaceNew(files_, wait_, whole_, target_)) {
             case Placement::Placed: {
                 const Step done = Saved();
-                for (const std::wstring& moved : asides) Judge(moved);
+                for (Moved& moved : asides) Judge(moved);
                 return done;
             }
             case Placement::Failed: return GiveUp(asides, FailureCode());
@@ -247,43 +280,53 @@ private:
         return GiveUp(asides, ERROR_FILE_EXISTS);
     }
 
-    // Renames the file at the path to a conflict name no file has; 0, or the Win32 error.
+    // Renames the file at the path to <path>.<id>.aside, a name no other writer uses (so no
+    // rename of another writer's can ever land on it); 0, or the Win32 error.
     DWORD MoveAside(std::wstring& aside) {
-        const SYSTEMTIME time = files_.LocalTime();
-        for (unsigned number = 1; number <= kConflictNames; ++number) {
-            aside = ConflictPathFor(target_, time, number);
+        for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+            aside = SaveFileName(target_, files_.UniqueId(attempt), kAsideSuffix);
             if (files_.Attributes(aside) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND)
                 continue;
             if (MoveWaiting(files_, wait_, target_, aside, MOVEFILE_WRITE_THROUGH)) return 0;
             const DWORD error = FailureCode();
+            // Under Wine a rename whose file another prefix's save renamed in the same instant
+            // fails so: the file is gone from the path, as with ERROR_FILE_NOT_FOUND.
+            if (error == ERROR_INVALID_HANDLE) return ERROR_FILE_NOT_FOUND;
             if (!NameTaken(error)) return error;
         }
         return ERROR_FILE_EXISTS;
     }
 
     // A swap that did not end with the note in place: the last file moved aside back at the path,
-    // where nothing has come meanwhile; every other one stays where it went, a conflict copy.
-    Step GiveUp(std::vector<std::wstring>& asides, DWORD error) {
-        if (!asides.empty() && files_.Move(asides.back(), target_, MOVEFILE_WRITE_THROUGH)) asides.pop_back();
-        if (!asides.empty()) report_.SetAside = asides.back();
+    // where nothing has come meanwhile; every other one a conflict copy, unjudged.
+    Step GiveUp(std::vector<Moved>& asides, DWORD error) {
+        if (!asides.empty() && PlaceNew(files_, wait_, asides.back().path, target_) == Placement::Placed)
+            asides.pop_back();
+        for (Moved& moved : asides) {
+            moved.file.Close();
+            Keep(moved.path, Contents());
+        }
         // A new note's only copy stays for RecoverMissingFile; beside an old note it is not needed.
-        if (files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES) Discard(whole_, error);
-        if (error == ERROR_ACCESS_DENIED && asides.empty() && files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES)
-            return InPlace();
-        return Fail(error);
+        const bool noteThere = files_.Attributes(target_) != INVALID_FILE_ATTRIBUTES;
+        if (noteThere) Discard(whole_, error);
+        return error == ERROR_ACCESS_DENIED && asides.empty() && noteThere ? InPlace() : Fail(error);
     }
 
     // What was at the path, moved aside: this copy's own last version, no text or the text just
-    // saved is deleted; anything else is another writer's text and stays a conflict copy.
-    void Judge(const std::wstring& aside) {
-        FileHandle file = OpenAlone(aside);
+    // saved is deleted; anything else is another writer's text and becomes a conflict copy.
+    void Judge(Moved& moved) {
+        // Moved on by another writer's save in the same instant, which judges it in turn.
+        if (!moved.file.Valid() && moved.error == ERROR_FILE_NOT_FOUND) return;
         // Held by another program: it cannot be told, so it stays.
-        if (!file.Valid()) return Kept(aside, Contents());
-        const Contents contents = ContentsOfOpen(files_, file.Get());
-        if (!NothingToKeep(StampOfHandle(file.Get(), files_), contents)) return Kept(aside, contents, &file);
-        if (files_.DeleteOpen(file.Get())) return;
-        file.Close();
-        files_.Delete(aside);
+        if (!moved.file.Valid()) return Keep(moved.path, Contents());
+        const HANDLE file = moved.file.Get();
+        const Contents contents = ContentsOfOpen(files_, file);
+        const bool keep = !NothingToKeep(StampOfHandle(file, files_), contents);
+        if (keep) Keep(moved.path, contents, file);
+        const bool deleted = !keep && files_.DeleteOpen(file);
+        // Closed now: the conflict copy it became opens to the next judgement (a later file moved by this save).
+        moved.file.Close();
+        if (!keep && !deleted) files_.Delete(moved.path);
     }
 
     // Whether a version of the note holds nothing this save does not keep.
@@ -293,15 +336,17 @@ private:
         return lastSeen_->Stamp.Exists && stamp == lastSeen_->Stamp;
     }
 
-    // Another writer's text at `aside`, open through `file` when it could be read: it renews this
-    // run's earlier conflict copy when it holds all of that copy, else it is a conflict copy of its own.
-    void Kept(const std::wstring& aside, const Contents& contents, FileHandle* file = nullptr) {
+    // Another writer's text at `aside` (open through `file` when it could be read) given a
+    // conflict name: this run's earlier conflict copy's, renewed, when all of that copy is in it,
+    // else a name of its own. It keeps the aside name only when neither can be given.
+    void Keep(const std::wstring& aside, const Contents& contents, HANDLE file = INVALID_HANDLE_VALUE) {
         ConflictCopy kept{aside, contents};
         const ConflictCopy& earlier = report_.Seen.Conflict;
-        report_.Renewed = file && !earlier.Path.empty() && Renews(earlier, file->Get());
-        if (file) file->Close();
-        if (report_.Renewed && files_.Move(aside, earlier.Path, MOVEFILE_WRITE_THROUGH)) kept.Path = earlier.Path;
-        else report_.Renewed = false;
+        std::wstring named;
+        report_.Renewed = file != INVALID_HANDLE_VALUE && !earlier.Path.empty() && Renews(earlier, file) &&
+                          PlaceNew(files_, wait_, aside, earlier.Path) == Placement::Placed;
+        if (report_.Renewed) kept.Path = earlier.Path;
+        else if (NameAsConflict(files_, wait_, aside, target_, named)) kept.Path = named;
         report_.SetAside = kept.Path;
         report_.Seen.Conflict = kept;
     }
@@ -313,14 +358,28 @@ private:
         FileHandle copy(files_, files_.Create(earlier.Path, GENERIC_READ | DELETE, 0, OPEN_EXISTING));
         if (!copy.Valid()) return false;
         Contents held;
-        return KeptInOrder(files_, copy.Get(), later, held) && held == earlier.Content && files_.DeleteOpen(copy.Get());
+        return KeptInOrder(files_, copy.Get(), later, held) && held == earlier.Content && files_.DeleteOpen(copy.Get()) &&
+               copy.Close();
     }
 
-    // A file opened to be read and deleted, with no other open beside it; a holder is waited out.
+    // A file moved aside, opened to be read and deleted, with no other open beside it (shared only
+    // for its own renaming) and marked as a live writer's, so no sweep elsewhere takes it; a holder
+    // is waited out, and so is the writer that just placed it, whose mark it carries until that
+    // writer lets go a moment later. Opened for writing too where it may be: Wine takes a lock
+    // through a handle that only reads as a shared one on the host, which another prefix's sweep
+    // would not see.
     FileHandle OpenAlone(const std::wstring& path) {
         for (;;) {
-            FileHandle file(files_, files_.Create(path, GENERIC_READ | DELETE, 0, OPEN_EXISTING));
-            if (file.Valid() || !wait_.Again(FailureCode())) return file;
+            FileHandle file(files_, files_.Create(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, OPEN_EXISTING));
+            if (!file.Valid() && GetLastError() == ERROR_ACCESS_DENIED)
+                file = FileHandle(files_, files_.Create(path, GENERIC_READ | DELETE, FILE_SHARE_DELETE, OPEN_EXISTING));
+            DWORD error = file.Valid() ? 0 : FailureCode();
+            while (file.Valid() && !MarkLive(files_, file.Get()) && wait_.Again(ERROR_LOCK_VIOLATION)) {
+            }
+            if (file.Valid() || !wait_.Again(error)) {
+                SetLastError(error);
+                return file;
+            }
         }
     }
 
@@ -456,23 +515,31 @@ SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const Las
 
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files) {
     if (path.empty()) return false;
-    if (files.Attributes(path) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     const std::wstring target = ResolvedPath(path, files);
-    const Leftover* newest = nullptr;
     const std::vector<Leftover> leftovers = LeftoversOf(files, target);
-    for (const Leftover& leftover : leftovers) {
-        if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path, files) ||
-            !WriterGone(files, leftover.path))
-            continue;
-        if (newest && CompareFileTime(&leftover.written, &newest->written) < 0) continue;
-        if (newest && CompareFileTime(&leftover.written, &newest->written) == 0 && leftover.path < newest->path)
-            continue;
-        newest = &leftover;
-    }
-    if (!newest) return false;
-    // Never over a note that has appeared meanwhile, nor over a link to nothing.
     BriefLockWait wait(files);
-    return PlaceNew(files, wait, newest->path, target) == Placement::Placed;
+    bool recovered = false;
+    if (files.Attributes(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        const Leftover* newest = nullptr;
+        for (const Leftover& leftover : leftovers) {
+            if (leftover.kind != TemporaryKind::Whole || !IsPlainFile(leftover.path, files) ||
+                !WriterGone(files, leftover.path))
+                continue;
+            if (newest && CompareFileTime(&leftover.written, &newest->written) < 0) continue;
+            if (newest && CompareFileTime(&leftover.written, &newest->written) == 0 && leftover.path < newest->path)
+                continue;
+            newest = &leftover;
+        }
+        // Never over a note that has appeared meanwhile, nor over a link to nothing.
+        recovered = newest && PlaceNew(files, wait, newest->path, target) == Placement::Placed;
+    }
+    // What a save cut short had moved from the path and not judged may be another writer's text.
+    for (const Leftover& leftover : leftovers) {
+        std::wstring named;
+        if (leftover.kind == TemporaryKind::Aside && IsPlainFile(leftover.path, files) && WriterGone(files, leftover.path))
+            NameAsConflict(files, wait, leftover.path, target, named);
+    }
+    return recovered;
 }
 
 }  // namespace note

@@ -63,7 +63,9 @@ SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const Las
                         FileOperations& files = SystemFileOperations());
 
 // At start-up: when nothing is at `path` but whole temporary files of a save whose writer is gone
-// lie beside it, the newest of them becomes the file. True when one did.
+// lie beside it, the newest of them becomes the file; true when one did. Files such a save had
+// moved from the path and not judged (<name>.<id>.aside) become conflict copies (ConflictPathFor),
+// whether or not the file was missing: they may hold another writer's text.
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files = SystemFileOperations());
 
 }  // namespace note

@@ -1,14 +1,13 @@
 #include "app/storage/SaveNames.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "app/storage/ResolvedPath.h"
 
 namespace note {
 
 namespace {
-const wchar_t kPartSuffix[] = L".part";
-const wchar_t kWholeSuffix[] = L".whole";
 
 bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
     size_t length = wcslen(suffix);
@@ -29,17 +28,16 @@ TemporaryKind TemporaryKindOf(const std::wstring& fileName, const std::wstring& 
     if (name.size() <= fileName.size() + 1 || name.compare(0, fileName.size(), fileName) != 0 ||
         name[fileName.size()] != L'.')
         return TemporaryKind::None;
-    TemporaryKind kind;
-    size_t suffix;
-    if (EndsWith(name, kPartSuffix)) {
-        kind = TemporaryKind::Part;
-        suffix = wcslen(kPartSuffix);
-    } else if (EndsWith(name, kWholeSuffix)) {
-        kind = TemporaryKind::Whole;
-        suffix = wcslen(kWholeSuffix);
-    } else {
-        return TemporaryKind::None;
+    const std::pair<const wchar_t*, TemporaryKind> kinds[] = {
+        {kPartSuffix, TemporaryKind::Part}, {kWholeSuffix, TemporaryKind::Whole}, {kAsideSuffix, TemporaryKind::Aside}};
+    TemporaryKind kind = TemporaryKind::None;
+    size_t suffix = 0;
+    for (const auto& [ending, itsKind] : kinds) {
+        if (!EndsWith(name, ending)) continue;
+        kind = itsKind;
+        suffix = wcslen(ending);
     }
+    if (kind == TemporaryKind::None) return kind;
     const size_t begin = fileName.size() + 1;
     if (name.size() <= begin + suffix) return TemporaryKind::None;
     // The id between the dots: hexadecimal digits and hyphens, as UniqueId makes them.

@@ -274,6 +274,7 @@ TEST(TemporaryKindOf, KnowsOnlyTheNamesASaveMakes) {
     const std::pair<std::wstring, TemporaryKind> cases[] = {
         {note + L".01DA2B3C4D5E6F70-1A4-0.part", TemporaryKind::Part},
         {note + L".01da-ff.whole", TemporaryKind::Whole},
+        {note + L".01DA2B3C4D5E6F70-1A4-0.aside", TemporaryKind::Aside},
         {note, TemporaryKind::None},
         {note + L".tmp", TemporaryKind::None},
         {note + L"..part", TemporaryKind::None},

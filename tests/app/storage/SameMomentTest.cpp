@@ -249,6 +249,54 @@ TEST_F(SameMoment, AnotherSavesSweepLeavesALiveWritersTemporaryFilesAlone) {
     }
 }
 
+// A save killed after it moved the note aside leaves that file under a name of its own: it may be
+// another writer's text, and the next start makes it a conflict copy, beside the note recovered or
+// not; the file a live save has moved aside is its own until it has judged it.
+TEST_F(SameMoment, AFileMovedAsideByASaveThatDiedBecomesAConflictCopyAtTheNextStart) {
+    struct Case {
+        const char* name;
+        bool noteThere;
+    };
+    const Case cases[] = {{"killed before its note took the path", false}, {"killed after its note took the path", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& name : Names()) ASSERT_TRUE(DeleteFileW((dir_.Path() + L"\\" + name).c_str()));
+        const std::wstring aside = note_ + L".01DB0000000000AA-2A-0.aside";
+        ASSERT_TRUE(test::PutFile(aside, "another writer's text"));
+        if (c.noteThere) {
+            ASSERT_TRUE(test::PutFile(note_, "the dead save's note"));
+        } else {
+            ASSERT_TRUE(test::PutFile(note_ + L".01DB0000000000AA-2A-0.whole", "the dead save's note"));
+        }
+        test::RecordingFiles files;
+        files.localTime = TestClock();
+        EXPECT_EQ(RecoverMissingFile(note_, files), !c.noteThere);
+        EXPECT_EQ(Content(note_), "the dead save's note");
+        const std::wstring conflict = dir_.Path() + L"\\note (\u51b2\u7a81 2026-12-18 23-59-01).txt";
+        EXPECT_EQ(Content(conflict), "another writer's text");
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"note (\u51b2\u7a81 2026-12-18 23-59-01).txt", L"note.txt"}));
+    }
+}
+
+TEST_F(SameMoment, TheStartUpBesideALiveSaveLeavesTheNoteItMovedAsideToIt) {
+    ASSERT_TRUE(test::PutFile(note_, "read by both"));
+    const LastSeen seen = ReadFileContent(note_).Seen;
+    // Held with the note moved aside and its own not yet in place: the path is empty for a moment.
+    HeldSave held(Placing(note_));
+    SaveReport ours;
+    const Bytes typed = B("the live writer's note");
+    held.Start([&](FileOperations& files) { ours = SaveOverSeen(note_, {typed}, seen, files); });
+    ASSERT_TRUE(held.Reached());
+    const std::vector<std::wstring> during = Names();
+    EXPECT_FALSE(RecoverMissingFile(note_)) << "the start-up took a live save's file as the note";
+    EXPECT_EQ(Names(), during) << "the start-up renamed a live save's file";
+    held.Finish();
+    EXPECT_EQ(ours.Result, SaveResult::Saved);
+    EXPECT_TRUE(ours.SetAside.empty()) << "its own last version, moved aside, is nothing to keep";
+    EXPECT_EQ(Content(note_), "the live writer's note");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
+}
+
 // Another Wine prefix's sweep (or another machine's) is not kept out by sharing modes: it may
 // remove a temporary file in the moment between its creation and its mark. The writer sees its
 // file has lost its name and takes another.
