@@ -80,14 +80,15 @@ FileHandle CreateTemporary(FileOperations& files, BriefLockWait& wait, const std
     return FileHandle(files, INVALID_HANDLE_VALUE);
 }
 
-// Gives `whole` the name `target` where no name is yet. Placed, or the name is taken by something
-// (perhaps a link to nothing, which Wine shows to no other call), or another failure.
+// Gives the file at `from`, a name of the caller's own, the name `to` where no name is yet.
+// Placed, or the name is taken by something (perhaps a link to nothing, which Wine shows to no
+// other call), or another failure.
 enum class Placement { Placed, NameTaken, Failed };
-Placement PlaceNew(FileOperations& files, BriefLockWait& wait, const std::wstring& whole, const std::wstring& target) {
+Placement PlaceNew(FileOperations& files, BriefLockWait& wait, const std::wstring& from, const std::wstring& to) {
     // A second name is made only where there is none, so nothing is replaced, whatever it is.
     for (;;) {
-        if (files.HardLink(target, whole)) {
-            files.Delete(whole);
+        if (files.HardLink(to, from)) {
+            files.Delete(from);
             return Placement::Placed;
         }
         const DWORD error = FailureCode();
@@ -97,8 +98,9 @@ Placement PlaceNew(FileOperations& files, BriefLockWait& wait, const std::wstrin
         }
         if (!wait.Again(error)) break;
     }
-    // No second names on this file system (FAT, some shares), which then has no links either.
-    if (MoveWaiting(files, wait, whole, target, MOVEFILE_WRITE_THROUGH)) return Placement::Placed;
+    // No second names on this file system (FAT, some shares), which then has no links either. Under
+    // Wine such a rename may still replace a file another Wine prefix puts there in the same instant.
+    if (MoveWaiting(files, wait, from, to, MOVEFILE_WRITE_THROUGH)) return Placement::Placed;
     return NameTaken(GetLastError()) ? Placement::NameTaken : Placement::Failed;
 }
 
