@@ -375,9 +375,9 @@ private:
             FileHandle file(files_, files_.Create(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, OPEN_EXISTING));
             if (!file.Valid() && GetLastError() == ERROR_ACCESS_DENIED)
                 file = FileHandle(files_, files_.Create(path, GENERIC_READ | DELETE, FILE_SHARE_DELETE, OPEN_EXISTING));
-            DWORD error = file.Valid() ? 0 : FailureCode();
-            while (file.Valid() && !MarkLive(files_, file.Get()) && wait_.Again(ERROR_LOCK_VIOLATION)) {
-            }
+            const DWORD error = file.Valid() ? 0 : FailureCode();
+            bool marked = !file.Valid() || MarkLive(files_, file.Get());
+            while (!marked && wait_.Again(ERROR_LOCK_VIOLATION)) marked = MarkLive(files_, file.Get());
             if (file.Valid() || !wait_.Again(error)) {
                 SetLastError(error);
                 return file;
