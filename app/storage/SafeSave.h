@@ -50,15 +50,16 @@ struct SaveReport {
     bool Renewed = false;
 };
 // SaveWholeFile, but the file at `path` (through links) is first renamed aside in its folder, in
-// one step, to ConflictPathFor(its path, the local time), a name no file has yet; then the new
-// note takes the path where no name is. What was moved aside is then this save's alone to judge,
-// wherever other writers are: when it holds the bytes `lastSeen` tells (or, for a bare stamp, is
-// the file it stamped), or no bytes at all, or the very bytes saved now, it is deleted; otherwise it
-// is another writer's text and stays as the conflict copy, named in the report. It renews this
-// run's earlier conflict copy (lastSeen.Conflict) instead of making a second when that copy is
-// untouched since and every byte of it is in the new text, in order. Another file that takes the
-// path in the moment between is moved aside in turn. When nothing can be moved aside nothing is
-// saved and Result says why.
+// one step, to <name>.<id>.aside, a name of this save's own; then the new note takes the path where
+// no name is. What was moved aside is then this save's alone to judge, wherever other writers are:
+// when it holds the bytes `lastSeen` tells (or, for a bare stamp, is the file it stamped), or no
+// bytes at all, or the very bytes saved now, it is deleted; otherwise it is another writer's text
+// and becomes a conflict copy, ConflictPathFor(the path, the local time) given as a second name
+// where no name is, named in the report. It renews this run's earlier conflict copy
+// (lastSeen.Conflict) instead of making a second while that copy still holds what was put there
+// and every byte of it is in the new text, in order. Another file that takes the path in the
+// moment between is moved aside in turn. When nothing can be moved aside nothing is saved and
+// Result says why.
 SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const LastSeen& lastSeen,
                         FileOperations& files = SystemFileOperations());
 
