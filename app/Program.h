@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "windows/ProgramServices.h"
 #include "windows/WindowDescription.h"
+#include "windows/note/SaveNotices.h"
 
 namespace note {
 
@@ -12,8 +13,12 @@ namespace note {
 // `program` for what they ask of it.
 std::vector<WindowDescription> ProgramDescriptions(ProgramServices& program);
 
+// What a start that could not reach its note says, in a box owned by nobody (the start has no
+// window): the note is open in a copy that does not answer, how long it waited, and what to do.
+Notice UnansweredNotice(const std::wstring& notePath, DWORD waitedMs);
+
 // The start gate: true when this is the note's only copy; otherwise the running copy has been
-// asked to bring its note forward.
+// asked to bring its note forward, and when it did not answer the start says so.
 bool ClaimNote(SingleInstance& instance, const ProgramServices& program);
 
 }  // namespace note

@@ -50,13 +50,15 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs) {
+SingleInstance::Outcome SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeForward,
+                                              DWORD waitMs) {
     const std::wstring mutexName = L"Local\\" + key;
     const std::string title(key.begin(), key.end());  // the key is ASCII: a class name and hex digits
     mutex_ = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     // Without a mutex there is no telling whether another copy runs: the note is opened rather
     // than refused.
-    if (!mutex_) return true;
+    if (!mutex_) return Outcome::Taken;
+    Outcome outcome = Outcome::Unanswered;
     std::vector<HWND> ending;  // guards whose copies answered that they are ending
     const DWORD start = GetTickCount();
     for (DWORD slice = 0;; slice = kLookAgainMs) {
@@ -66,13 +68,16 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeFo
         const DWORD taken = WaitForSingleObject(mutex_, std::min(slice, left));
         if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
             Guard(title, std::move(comeForward));
-            return true;
+            return Outcome::Taken;
         }
         if (left == 0) break;
         HWND guard = FindGuard(kClassName, title, ending);
         if (!guard) continue;
         const Answer answer = AskToComeForward(guard, left);
-        if (answer == Answer::CameForward) break;
+        if (answer == Answer::CameForward) {
+            outcome = Outcome::Forwarded;
+            break;
+        }
         // Busy all the while (a large note still loading): a request that timed out is dropped,
         // so one is left in its queue for when it is free.
         if (answer == Answer::Busy) {
@@ -83,7 +88,7 @@ bool SingleInstance::Claim(const std::wstring& key, std::function<bool()> comeFo
     }
     CloseHandle(mutex_);
     mutex_ = nullptr;
-    return false;
+    return outcome;
 }
 
 void SingleInstance::Guard(const std::string& title, std::function<bool()> comeForward) {

@@ -23,11 +23,15 @@ public:
     // under Wine here and over a second on a busy machine.
     static constexpr DWORD kLetGoWaitMs = 30000;
 
-    // True when this process is the note's only copy: it owns the key's mutex from now on, and
-    // `comeForward` runs (on this thread, from the message loop) whenever a later start asks; it
-    // answers whether a note came forward. False when another copy holds the note and has brought
-    // it forward, or has not let go of it within `waitMs` (it has then been asked to come forward).
-    bool Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs = kLetGoWaitMs);
+    // How a claim ended:
+    //   Taken       this process is the note's only copy: it owns the key's mutex from now on, and
+    //               `comeForward` runs (on this thread, from the message loop) whenever a later
+    //               start asks; it answers whether a note came forward;
+    //   Forwarded   another copy holds the note and has brought it forward;
+    //   Unanswered  another copy holds the note and neither answered nor let go of it within
+    //               `waitMs` (a copy that answers late has been asked to come forward).
+    enum class Outcome { Taken, Forwarded, Unanswered };
+    Outcome Claim(const std::wstring& key, std::function<bool()> comeForward, DWORD waitMs = kLetGoWaitMs);
 
 private:
     friend class BoundWindow<SingleInstance>;

@@ -67,6 +67,19 @@ bool FileOperations::Flush(HANDLE file) { return FlushFileBuffers(file) != 0; }
 bool FileOperations::SetEnd(HANDLE file) { return SetEndOfFile(file) != 0; }
 bool FileOperations::Close(HANDLE file) { return CloseHandle(file) != 0; }
 
+bool FileOperations::Lock(HANDLE file, ULONGLONG offset, DWORD length) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length, 0, &at) != 0;
+}
+
+bool FileOperations::DeleteOpen(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 bool FileOperations::Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
     return GetFileInformationByHandle(file, &information) != 0;
 }
@@ -163,12 +176,13 @@ std::wstring FileOperations::UniqueId(unsigned attempt) {
 }
 
 namespace {
-// No state: every call goes straight to the system. Made before the program's first line runs,
-// not on first use, so the save's worker thread may reach it as safely as the window's thread.
-FileOperations g_systemFiles;
+// No state: every call goes straight to the system. Made before any thread runs; a function's own
+// static would be made on first use, unguarded (the product builds with -fno-threadsafe-statics),
+// while saves run on a thread of their own.
+FileOperations g_system;
 }  // namespace
 
-FileOperations& SystemFileOperations() { return g_systemFiles; }
+FileOperations& SystemFileOperations() { return g_system; }
 
 bool IsHeldElsewhere(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;

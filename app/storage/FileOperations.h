@@ -31,6 +31,12 @@ public:
     virtual bool Flush(HANDLE file);
     virtual bool SetEnd(HANDLE file);
     virtual bool Close(HANDLE file);
+    // LockFileEx: an exclusive lock of `length` bytes at `offset`, refused at once (with
+    // ERROR_LOCK_VIOLATION) where another open holds one.
+    virtual bool Lock(HANDLE file, ULONGLONG offset, DWORD length);
+    // SetFileInformationByHandle(FileDispositionInfo): the open file (opened with DELETE access)
+    // is deleted when it is closed; no other file that takes its name meanwhile.
+    virtual bool DeleteOpen(HANDLE file);
     // GetFileInformationByHandle: which file an open one is (volume, index), its size and times.
     virtual bool Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information);
     // GetFileInformationByHandleEx(FileNameInfo): the open file's name on its volume, no drive.

@@ -1,21 +1,20 @@
 #include "app/storage/InPlaceWrite.h"
 
-#include "app/storage/FileHandle.h"
+#include "app/storage/WriterMark.h"
 
 namespace note {
 
-namespace {
-// The file opened to be written over, shared with no other open; a holder that refuses the open
-// for a moment is waited out. When it cannot be opened, `error` is why.
 FileHandle OpenToOverwrite(FileOperations& files, BriefLockWait& wait, const std::wstring& path, DWORD& error) {
     for (;;) {
-        FileHandle file(files, files.Create(path, GENERIC_WRITE, 0, OPEN_EXISTING));
-        if (file.Valid()) return file;
-        error = FailureCode();
-        if (!wait.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files, path))) return file;
+        FileHandle file(files, files.Create(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+        if (file.Valid() && MarkLive(files, file.Get())) return file;
+        // Marked by another copy writing it in place (in another Wine prefix, where sharing modes do not reach).
+        error = file.Valid() ? ERROR_LOCK_VIOLATION : FailureCode();
+        file.Close();
+        if (!wait.Again(error, error == ERROR_ACCESS_DENIED && BeingReplaced(files, path)))
+            return FileHandle(files, INVALID_HANDLE_VALUE);
     }
 }
-}  // namespace
 
 ULONGLONG LengthOf(ByteBuffers buffers) {
     ULONGLONG length = 0;
@@ -42,14 +41,10 @@ bool WriteRange(FileOperations& files, HANDLE file, ByteBuffers buffers, ULONGLO
     return true;
 }
 
-DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstring& path, ByteBuffers buffers) {
-    DWORD error = 0;
-    FileHandle opened = OpenToOverwrite(files, wait, path, error);
-    if (!opened.Valid()) return error;
-    const HANDLE file = opened.Get();
+DWORD WriteOver(FileOperations& files, HANDLE file, ByteBuffers buffers) {
     const ULONGLONG length = LengthOf(buffers);
     ULONGLONG oldLength = 0;
-    error = files.SizeOf(file, oldLength) ? 0 : FailureCode();
+    DWORD error = files.SizeOf(file, oldLength) ? 0 : FailureCode();
     // Growing writes real bytes: a file extended by SetEndOfFile alone may be sparse (it is under
     // Wine on Linux file systems) and reserve nothing.
     if (error == 0 && length > oldLength &&
@@ -67,7 +62,6 @@ DWORD WriteInPlace(FileOperations& files, BriefLockWait& wait, const std::wstrin
         if (files.Seek(file, oldLength)) files.SetEnd(file);
         files.Flush(file);
     }
-    if (!opened.Close() && error == 0) error = FailureCode();
     return error;
 }
 

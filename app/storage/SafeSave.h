@@ -1,14 +1,16 @@
 #pragma once
-// Saving a file so that its path holds, at every instant, the whole old file or the whole new one.
+// Saving a file so that it is, at every instant, the whole old file or the whole new one.
 //
 // A save writes a temporary file of a name of its own beside the file (<name>.<id>.part, made with
 // CREATE_NEW so no stale file, folder or link of that name is ever opened or followed, and two
-// writers never share one), flushes and closes it, gives it the old file's attributes, renames it
-// to <name>.<id>.whole and then renames that over the file in one step (a file not there yet gets
-// the whole file as a second name, which is made only where no name is, so nothing at the path,
-// not even a link to nothing, is ever replaced by it). The middle rename is what tells a whole
-// temporary file from one cut short: only a .whole file is ever taken as the note, by
-// RecoverMissingFile when the note itself is missing.
+// writers never share one), flushes it, gives it the old file's attributes, renames it to
+// <name>.<id>.whole and then puts it in the file's place: renamed over it in one step, or, for a
+// save that keeps another writer's text, given the path as a second name where no name is (a hard
+// link) once the file there is moved aside. Nothing at the path, not even a link to nothing, is ever
+// replaced by a second name. The temporary file stays open and marked (WriterMark.h) until it is
+// in place, so no other writer's sweep takes it. The middle rename is what tells a whole temporary
+// file from one cut short: only a .whole file is ever taken as the note, by RecoverMissingFile when
+// the note itself is missing (a save killed between moving the old note aside and placing its own).
 //
 // Another program holding the file for a moment is waited out (BriefLockWait, about a second).
 #include <windows.h>
@@ -18,6 +20,7 @@
 #include "app/storage/FileOperations.h"
 #include "app/storage/FileStamp.h"
 #include "app/storage/InPlaceWrite.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/SaveNames.h"
 #include "app/storage/SaveResult.h"
 #include "win/Bytes.h"
@@ -39,18 +42,31 @@ SaveResult SaveWholeFile(const std::wstring& path, ByteBuffers buffers,
 // A save that never overwrites text it has not seen.
 struct SaveReport {
     SaveResult Result = SaveResult::Failed;
-    FileStamp Stamp;       // the file as saved, taken after the save; the next save's lastSeen
-    std::wstring SetAside;  // where another writer's text went, or empty
+    // The file as saved and the conflict copy this run made last: what the next save is handed.
+    LastSeen Seen;
+    // Where another writer's text went (a conflict copy), or empty; Renewed when that is this run's
+    // earlier conflict copy, now holding the other writer's later text (all of the earlier in it).
+    std::wstring SetAside;
+    bool Renewed = false;
 };
-// SaveWholeFile, but when the file now at `path` (through links) is not the one `lastSeen` stamped
-// (it is there while lastSeen says missing, or another file, size or last-write time), that file
-// is first renamed aside in its folder to ConflictPathFor(its path, the local time), a name no
-// file has yet. When it cannot be moved aside nothing is saved and Result is why the move failed.
-SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const FileStamp& lastSeen,
+// SaveWholeFile, but the file at `path` (through links) is first renamed aside in its folder, in
+// one step, to <name>.<id>.aside, a name of this save's own; then the new note takes the path where
+// no name is. What was moved aside is then this save's alone to judge, wherever other writers are:
+// when it holds the bytes `lastSeen` tells (or, for a bare stamp, is the file it stamped), or no
+// bytes at all, or the very bytes saved now, it is deleted; otherwise it is another writer's text
+// and becomes a conflict copy, ConflictPathFor(the path, the local time) given as a second name
+// where no name is, named in the report. It renews this run's earlier conflict copy
+// (lastSeen.Conflict) instead of making a second while that copy still holds what was put there
+// and every byte of it is in the new text, in order. Another file that takes the path in the
+// moment between is moved aside in turn. When nothing can be moved aside nothing is saved and
+// Result says why.
+SaveReport SaveOverSeen(const std::wstring& path, ByteBuffers buffers, const LastSeen& lastSeen,
                         FileOperations& files = SystemFileOperations());
 
-// At start-up: when nothing is at `path` but whole temporary files of a save lie beside it, the
-// newest of them becomes the file. True when one did.
+// At start-up: when nothing is at `path` but whole temporary files of a save whose writer is gone
+// lie beside it, the newest of them becomes the file; true when one did. Files such a save had
+// moved from the path and not judged (<name>.<id>.aside) become conflict copies (ConflictPathFor),
+// whether or not the file was missing: they may hold another writer's text.
 bool RecoverMissingFile(const std::wstring& path, FileOperations& files = SystemFileOperations());
 
 }  // namespace note

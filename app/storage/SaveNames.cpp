@@ -1,27 +1,18 @@
 #include "app/storage/SaveNames.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "app/storage/ResolvedPath.h"
+#include "win/Digits.h"
 
 namespace note {
 
 namespace {
-const wchar_t kPartSuffix[] = L".part";
-const wchar_t kWholeSuffix[] = L".whole";
 
 bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
     size_t length = wcslen(suffix);
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
-// Decimal digits, at least `width` of them.
-std::wstring Digits(unsigned value, size_t width) {
-    std::wstring text;
-    do {
-        text.insert(text.begin(), static_cast<wchar_t>(L'0' + value % 10));
-        value /= 10;
-    } while (value != 0 || text.size() < width);
-    return text;
 }
 }  // namespace
 
@@ -29,17 +20,16 @@ TemporaryKind TemporaryKindOf(const std::wstring& fileName, const std::wstring& 
     if (name.size() <= fileName.size() + 1 || name.compare(0, fileName.size(), fileName) != 0 ||
         name[fileName.size()] != L'.')
         return TemporaryKind::None;
-    TemporaryKind kind;
-    size_t suffix;
-    if (EndsWith(name, kPartSuffix)) {
-        kind = TemporaryKind::Part;
-        suffix = wcslen(kPartSuffix);
-    } else if (EndsWith(name, kWholeSuffix)) {
-        kind = TemporaryKind::Whole;
-        suffix = wcslen(kWholeSuffix);
-    } else {
-        return TemporaryKind::None;
+    const std::pair<const wchar_t*, TemporaryKind> kinds[] = {
+        {kPartSuffix, TemporaryKind::Part}, {kWholeSuffix, TemporaryKind::Whole}, {kAsideSuffix, TemporaryKind::Aside}};
+    TemporaryKind kind = TemporaryKind::None;
+    size_t suffix = 0;
+    for (const auto& [ending, itsKind] : kinds) {
+        if (!EndsWith(name, ending)) continue;
+        kind = itsKind;
+        suffix = wcslen(ending);
     }
+    if (kind == TemporaryKind::None) return kind;
     const size_t begin = fileName.size() + 1;
     if (name.size() <= begin + suffix) return TemporaryKind::None;
     // The id between the dots: hexadecimal digits and hyphens, as UniqueId makes them.

@@ -43,10 +43,10 @@ FileContent ReadContent(const std::wstring& path, FileOperations& files, bool wa
     FileHandle file = OpenToRead(path, files, wait, error);
     if (!file.Valid()) {
         content.Status = StatusFor(error, path, files);
-        if (content.Status != ReadStatus::Missing) content.Stamp = StampOf(path, files);
+        if (content.Status != ReadStatus::Missing) content.Seen.Stamp = StampOf(path, files);
         return content;
     }
-    content.Stamp = StampOfHandle(file.Get(), files);
+    content.Seen.Stamp = StampOfHandle(file.Get(), files);
     ULONGLONG size = 0;
     if (!files.SizeOf(file.Get(), size)) {
         content.Status = ReadStatus::Unreadable;
@@ -57,10 +57,15 @@ FileContent ReadContent(const std::wstring& path, FileOperations& files, bool wa
         return content;
     }
     content.Status = ReadStatus::Read;
-    if (size == 0) return content;
-    std::optional<FileBuffer> bytes = ReadOnce(file.Get(), static_cast<DWORD>(size), files);
-    if (!bytes) content.Status = ReadStatus::Unreadable;
-    else content.Buffer = std::move(*bytes);
+    if (size != 0) {
+        std::optional<FileBuffer> bytes = ReadOnce(file.Get(), static_cast<DWORD>(size), files);
+        if (!bytes) {
+            content.Status = ReadStatus::Unreadable;
+            return content;
+        }
+        content.Buffer = std::move(*bytes);
+    }
+    content.Seen.Content = ContentsOf({ByteView(content.Buffer.Data.get(), content.Buffer.Size)});
     return content;
 }
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "app/storage/ByteView.h"
 #include "app/storage/FileOperations.h"
-#include "app/storage/FileStamp.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/NoteLimit.h"
 #include "app/storage/ReadStatus.h"
 #include "app/storage/SafeSave.h"
@@ -29,9 +29,10 @@ struct FileBuffer {
 struct FileContent {
     ReadStatus Status = ReadStatus::Missing;
     FileBuffer Buffer;
-    // The file as read, from the handle it was read through; of a file that could not be read,
-    // as found there; Exists false when missing.
-    FileStamp Stamp;
+    // The file as read, from the handle it was read through, and its bytes' length and hash: what
+    // the first save is handed. Of a file that could not be read, its stamp as found there; Exists
+    // false when missing.
+    LastSeen Seen;
 };
 
 // The whole file; a holder that refuses the read for a moment is waited out (BriefLockWait).

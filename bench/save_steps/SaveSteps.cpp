@@ -79,19 +79,21 @@ void Measure(int megabytes, const std::string& folder) {
     clock.Restart();
     bool written = note::WriteWholeFile(widePath, {bytes});
     Row(written ? "WriteWholeFile" : "WriteWholeFile (FAILED)", clock.ElapsedMs(), mb);
-    const note::FileStamp seen = note::StampOf(widePath);
+    const note::LastSeen seen = note::ReadFileContent(widePath).Seen;
     clock.Restart();
-    bool over = note::SaveOverSeen(widePath, {bytes}, seen).Result == note::SaveResult::Saved;
+    const note::SaveReport first = note::SaveOverSeen(widePath, {bytes}, seen);
+    const bool over = first.Result == note::SaveResult::Saved;
+    note::LastSeen last = first.Seen;
     Row(over ? "SaveOverSeen, unchanged since seen" : "SaveOverSeen (FAILED)", clock.ElapsedMs(), mb);
     // The whole save as the note's keeper makes it, from the text box's content to the file.
     std::vector<double> saves;
     bool allSaved = true;
     for (int i = 0; i < kSaves; ++i) {
-        const note::FileStamp last = note::StampOf(widePath);
         clock.Restart();
         const std::string boxText = note::WindowText(edit);
-        allSaved = note::SaveOverSeen(widePath, {note::TextBytes(boxText)}, last).Result == note::SaveResult::Saved &&
-                   allSaved;
+        const note::SaveReport report = note::SaveOverSeen(widePath, {note::TextBytes(boxText)}, last);
+        allSaved = report.Result == note::SaveResult::Saved && allSaved;
+        last = report.Seen;
         saves.push_back(clock.ElapsedMs());
     }
     std::sort(saves.begin(), saves.end());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Program.h"
 #include "app/SingleInstance.h"
 
 namespace note {
@@ -34,8 +35,10 @@ public:
     // Whether the claim took the note; nothing while it is still waiting.
     std::optional<bool> Claimed(DWORD timeoutMs) const {
         if (WaitForSingleObject(claimed_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
-        return took_;
+        return outcome_ == SingleInstance::Outcome::Taken;
     }
+    // How the claim ended, once it has.
+    SingleInstance::Outcome Outcome() const { return outcome_; }
     bool WasAsked(DWORD timeoutMs) const { return WaitForSingleObject(asked_, timeoutMs) == WAIT_OBJECT_0; }
     void StartAnswering() { SetEvent(answering_); }
     // The copy ends, and its claim with it.
@@ -46,7 +49,7 @@ private:
         auto* self = static_cast<Copy*>(param);
         {
             SingleInstance instance;
-            self->took_ = instance.Claim(
+            self->outcome_ = instance.Claim(
                 self->key_,
                 [self] {
                     SetEvent(self->asked_);
@@ -67,7 +70,7 @@ private:
     const std::wstring key_;
     const bool noteUp_;
     const DWORD waitMs_;
-    bool took_ = false;
+    SingleInstance::Outcome outcome_ = SingleInstance::Outcome::Unanswered;
     HANDLE claimed_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE asked_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE end_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -86,6 +89,7 @@ TEST(SingleInstance, ALaterStartBringsTheRunningNoteForwardAndEnds) {
     ASSERT_EQ(first.Claimed(5000), std::optional<bool>(true));
     Copy second(key, true);
     EXPECT_EQ(second.Claimed(5000), std::optional<bool>(false)) << "a second copy took the same note";
+    EXPECT_EQ(second.Outcome(), SingleInstance::Outcome::Forwarded);
     EXPECT_TRUE(first.WasAsked(0)) << "the second start ended before the running copy had brought its note forward";
     Copy other(FreshKey(), true);
     EXPECT_EQ(other.Claimed(5000), std::optional<bool>(true)) << "another note was refused";
@@ -112,9 +116,28 @@ TEST(SingleInstance, AStartGivesUpOnABusyCopyAfterItsWaitAndLeavesItTheRequest) 
     ASSERT_EQ(first.Claimed(5000), std::optional<bool>(true));
     Copy second(key, true, 300);
     EXPECT_EQ(second.Claimed(5000), std::optional<bool>(false)) << "the start did not give up after its wait";
+    EXPECT_EQ(second.Outcome(), SingleInstance::Outcome::Unanswered) << "a copy that did not answer counted as answered";
     EXPECT_FALSE(first.WasAsked(0));
     first.StartAnswering();
     EXPECT_TRUE(first.WasAsked(5000)) << "the busy copy never got the request to come forward";
+}
+
+}  // namespace
+}  // namespace note
+
+namespace note {
+namespace {
+
+TEST(UnansweredNotice, SaysTheNoteIsOpenInACopyThatDoesNotAnswerHowLongItWaitedAndWhatToDo) {
+    const std::wstring path = L"E:\\\u5185\u5bb9.txt";
+    const Notice notice = UnansweredNotice(path, 30000);
+    EXPECT_EQ(notice.caption, L"\u4fbf\u7b7e\u6ca1\u6709\u6253\u5f00");  // 便签没有打开
+    for (const std::wstring& part : {std::wstring(L"\u53e6\u4e00\u4e2a note.exe"),  // 另一个 note.exe
+                                     std::wstring(L"30 \u79d2"),                     // 30 秒
+                                     std::wstring(L"\u6ca1\u6709\u56de\u5e94"),  // 没有回应
+                                     L"\u6587\u4ef6\uff1a" + path})                 // 文件：
+        EXPECT_NE(notice.text.find(part), std::wstring::npos) << testing::PrintToString(part);
+    EXPECT_NE(UnansweredNotice(path, 45000).text.find(L"45 \u79d2"), std::wstring::npos) << "the wait it was given";
 }
 
 }  // namespace

@@ -324,7 +324,9 @@ TEST_F(NoteFile, AFullDiskKeepsTheOldNoteAndTheCloseOffersToSaveAgainWhichSavesO
 }
 
 // Killed at varied moments while saving an edited 1 MB note, the note file is always the whole
-// old note or the whole new one. In three parts of interleaved moments, to keep each test short.
+// old note or the whole new one: at its path, or, killed in the moment between the old note moved
+// aside and the new one placed, brought back by the next start. In three parts of interleaved
+// moments, to keep each test short.
 class KilledDuringSave : public NoteFile, public testing::WithParamInterface<int> {};
 constexpr int kParts = 3;
 
@@ -349,7 +351,7 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
     ASSERT_EQ(edited, "x" + old);
     note_.Kill();
 
-    int oldKept = 0, newSaved = 0;
+    int oldKept = 0, newSaved = 0, recovered = 0;
     for (int round = 0; round < kRounds; ++round) {
         startEdited();
         const DWORD delay = closing * static_cast<DWORD>(kParts * round + GetParam()) / (kParts * kRounds);
@@ -360,14 +362,20 @@ TEST_P(KilledDuringSave, LeavesTheOldNoteOrTheNewOneWhole) {
         ASSERT_EQ(WaitForSingleObject(note_.Handle(), 5000), WAIT_OBJECT_0);
         note_.Kill();
         std::optional<std::string> now = ReadBytes(NotePath());
+        if (!now) {
+            Start();
+            now = WindowText(text_);
+            note_.Kill();
+            ++recovered;
+        }
         if (now == old) ++oldKept;
         if (now == edited) ++newSaved;
         if (now == old || now == edited) continue;
         ADD_FAILURE() << "round " << round << ", killed " << delay << " ms after Esc: the note file holds "
                       << (now ? std::to_string(now->size()) + " bytes" : std::string("nothing"));
     }
-    std::printf("closing took %lu ms; old note kept %d, new note saved %d\n", static_cast<unsigned long>(closing),
-                oldKept, newSaved);
+    std::printf("closing took %lu ms; old note kept %d, new note saved %d, recovered at the next start %d\n",
+                static_cast<unsigned long>(closing), oldKept, newSaved, recovered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, KilledDuringSave, testing::Range(0, kParts));

@@ -1,16 +1,8 @@
 #include "windows/note/LoadNotices.h"
 
-namespace note {
+#include "win/Digits.h"
 
-namespace {
-// Decimal digits, without the library's formatted printing (std::to_wstring added 28 KB to note.exe).
-std::wstring Digits(unsigned value) {
-    std::wstring digits;
-    do digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
-    while (value /= 10);
-    return digits;
-}
-}  // namespace
+namespace note {
 
 std::wstring UnheldReasonText(NoteFit fit, UINT codePage) {
     switch (fit) {

@@ -75,7 +75,7 @@ void NoteKeeper::Load() {
         ArrangeNotices();
     }
     FileContent content = ReadFileContent(path_, files_);
-    seen_ = content.Stamp;
+    seen_ = content.Seen;
     Show(content.Status, DecodeNote(content.Buffer.Data.get(), content.Buffer.Size));
 }
 
@@ -118,7 +118,7 @@ void NoteKeeper::ReadAgain() {
         SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
         return;
     }
-    seen_ = content.Stamp;
+    seen_ = content.Seen;
     Show(content.Status, DecodeNote(content.Buffer.Data.get(), content.Buffer.Size));
 }
 
@@ -182,7 +182,7 @@ SaveResult NoteKeeper::TakeIn(const SaveDone& done, Purpose purpose) {
     const bool saved = result == SaveResult::Saved;
     if (progress_.End(done.changes, saved)) ScheduleSave(0);  // fell due while it ran
     if (!saved) return result;
-    seen_ = done.report.Stamp;
+    seen_ = done.report.Seen;
     // Only when nothing was typed after the snapshot: what was is still to be saved.
     if (!progress_.Unsaved()) box_.SetModified(false);
     file_ = FileState::Writable;

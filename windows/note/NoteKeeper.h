@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/storage/FileStamp.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/NoteEncoding.h"
 #include "app/storage/ReadStatus.h"
 #include "app/storage/SaveResult.h"
@@ -113,7 +113,7 @@ private:
     DWORD firstChange_ = 0;
     int retriesLeft_ = 0;
     // The note file as this copy last read or wrote it: a save finding another file there keeps it.
-    FileStamp seen_;
+    LastSeen seen_;
 };
 
 }  // namespace note

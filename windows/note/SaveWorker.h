@@ -18,7 +18,7 @@ struct SaveJob {
     std::wstring path;
     std::string text;    // the snapshot of the text box, up to a first zero byte
     NoteEncoding encoding = NoteEncoding::Ansi;  // the file's bytes for it (EncodeNote)
-    FileStamp lastSeen;  // the note file as this copy last read or wrote it
+    LastSeen lastSeen;  // the note file as this copy last read or wrote it
     ULONGLONG changes = 0;  // the changes the snapshot holds
 };
 

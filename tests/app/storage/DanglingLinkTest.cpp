@@ -107,7 +107,7 @@ TEST_F(DanglingLink, WhenWhereItLeadsCannotBeReadTheSaveFailsAndTheLinkStays) {
     EXPECT_EQ(SaveWholeFile(note_, {text_}, files_), SaveResult::Failed) << testing::PrintToString(files_.All());
     ExpectTheLinkKept();
     EXPECT_TRUE(test::NamesIn(away_).empty()) << "nothing is made where the target cannot be found out";
-    const SaveReport report = SaveOverSeen(note_, {text_}, FileStamp{}, files_);
+    const SaveReport report = SaveOverSeen(note_, {text_}, LastSeen{}, files_);
     EXPECT_EQ(report.Result, SaveResult::Failed);
     EXPECT_TRUE(report.SetAside.empty());
     ExpectTheLinkKept();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/FileStamp.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/SafeSave.h"
 #include "tests/app/storage/WindowsMetadata.h"
 #include "tests/support/Folders.h"
@@ -18,6 +19,13 @@ namespace {
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::string Content(const std::wstring& path) { return test::GetFile(path).value_or("<missing>"); }
+
+// A save handed the stamp alone, without the bytes' length and hash: the stamp must tell by itself.
+LastSeen StampAlone(const FileStamp& stamp) {
+    LastSeen seen;
+    seen.Stamp = stamp;
+    return seen;
+}
 
 FILETIME SecondsLater(FILETIME time, ULONGLONG seconds) {
     ULARGE_INTEGER t{{time.dwLowDateTime, time.dwHighDateTime}};
@@ -45,7 +53,7 @@ TEST(FileStamp, TellsASameLengthRewriteByAnotherProgramFromNoChangeByTheLastWrit
         // cannot be what tells the rewrite.
         test::WindowsMetadata files;
         const Bytes ours = B("our text"), again = B("ours again");
-        const SaveReport first = SaveOverSeen(note, {ours}, StampOf(note, files), files);
+        const SaveReport first = SaveOverSeen(note, {ours}, StampAlone(StampOf(note, files)), files);
         ASSERT_EQ(first.Result, SaveResult::Saved);
 
         switch (c.what) {
@@ -65,15 +73,15 @@ TEST(FileStamp, TellsASameLengthRewriteByAnotherProgramFromNoChangeByTheLastWrit
             ASSERT_TRUE(wrote);
             // As the system would stamp it a minute on: a rewrite within the file system's
             // grain of time is told by nothing (README).
-            ASSERT_TRUE(test::SetWriteTime(note, SecondsLater(first.Stamp.Written, 60)));
+            ASSERT_TRUE(test::SetWriteTime(note, SecondsLater(first.Seen.Stamp.Written, 60)));
             const FileStamp now = StampOf(note, files);
-            ASSERT_EQ(now.Size, first.Stamp.Size);
-            ASSERT_EQ(now.Index, first.Stamp.Index) << "the same file, rewritten where it lies";
+            ASSERT_EQ(now.Size, first.Seen.Stamp.Size);
+            ASSERT_EQ(now.Index, first.Seen.Stamp.Index) << "the same file, rewritten where it lies";
             break;
         }
         }
 
-        const SaveReport second = SaveOverSeen(note, {again}, first.Stamp, files);
+        const SaveReport second = SaveOverSeen(note, {again}, StampAlone(first.Seen.Stamp), files);
         EXPECT_EQ(second.Result, SaveResult::Saved);
         EXPECT_EQ(!second.SetAside.empty(), c.setAside);
         EXPECT_EQ(Content(note), "ours again");

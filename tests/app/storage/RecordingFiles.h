@@ -3,6 +3,7 @@
 // what a save did, and what it does when the system refuses a step.
 #include <windows.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     SYSTEMTIME localTime{};     // LocalTime when its year is set, else the system's
     std::wstring linkTarget;    // what LinkTarget reads from any link, when set (as Windows would)
     std::wstring reparsePoint;  // a path whose Attributes show a reparse point (Windows shows a link so)
+    // Run before each call named as Refuse names it (and before "OpenToLook <path>", "Find <pattern>",
+    // "Delete <path>" and "Close <path>"): a test holds a save at a chosen step there, or acts as
+    // another program between two of its calls.
+    std::function<void(const std::wstring& call)> beforeCall;
 
     // The next `times` calls whose record starts with `call` fail with `error` (and are recorded
     // with " refused" after them). Opens are named by kind: "CreateNew ", "OpenWrite ", "OpenRead "
@@ -45,12 +50,12 @@ public:
                               : (access & GENERIC_READ) != 0  ? L"OpenRead "
                                                               : L"OpenAttributes ";
         const std::wstring call = kind + path;
+        if (Refused(call)) return INVALID_HANDLE_VALUE;
         if (refuseNewFiles && disposition == CREATE_NEW) {
             Note(L"Create-refused " + path);
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
-        if (Refused(call)) return INVALID_HANDLE_VALUE;
         HANDLE file = FileOperations::Create(path, access, share, disposition);
         DWORD error = GetLastError();
         if (file != INVALID_HANDLE_VALUE) {
@@ -78,10 +83,19 @@ public:
         return Record(L"Flush", file, FileOperations::Flush(file));
     }
     bool SetEnd(HANDLE file) override { return Record(L"SetEnd", file, FileOperations::SetEnd(file)); }
+    bool Lock(HANDLE file, ULONGLONG offset, DWORD length) override {
+        if (Refused(L"Lock " + PathOf(file))) return false;
+        return Record(L"Lock", file, FileOperations::Lock(file, offset, length));
+    }
+    bool DeleteOpen(HANDLE file) override {
+        if (Refused(L"DeleteOpen " + PathOf(file))) return false;
+        return Record(L"DeleteOpen", file, FileOperations::DeleteOpen(file));
+    }
     // Only the closes of opens made by Create are recorded; a look (OpenToLook) is no more written
     // down than Attributes. A closed handle is forgotten, as the system may hand out its value again.
     bool Close(HANDLE file) override {
         std::wstring path = PathOf(file);
+        Before(L"Close " + path);
         bool ok = FileOperations::Close(file);
         DWORD error = GetLastError();
         if (Forget(file)) Note(L"Close " + path);
@@ -116,9 +130,18 @@ public:
         return ok;
     }
     bool Delete(const std::wstring& path) override {
+        Before(L"Delete " + path);
         bool ok = FileOperations::Delete(path);
         Note(L"Delete " + path);
         return ok;
+    }
+    HANDLE OpenToLook(const std::wstring& path) override {
+        Before(L"OpenToLook " + path);
+        return FileOperations::OpenToLook(path);
+    }
+    std::vector<Found> Find(const std::wstring& pattern) override {
+        Before(L"Find " + pattern);
+        return FileOperations::Find(pattern);
     }
     bool LinkTarget(const std::wstring& path, std::wstring& target) override {
         Note(L"LinkTarget " + path);
@@ -169,7 +192,14 @@ private:
     std::vector<Fault> faults_;
 
     void Note(const std::wstring& call) { calls.push_back(call); }
+    void Before(const std::wstring& call) {
+        if (!beforeCall) return;
+        const DWORD error = GetLastError();
+        beforeCall(call);
+        SetLastError(error);
+    }
     bool Refused(const std::wstring& call) {
+        Before(call);
         for (Fault& fault : faults_) {
             if (fault.times <= 0 || call.compare(0, fault.call.size(), fault.call) != 0) continue;
             if (fault.after > 0) {

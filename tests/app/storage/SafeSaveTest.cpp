@@ -50,7 +50,7 @@ protected:
     std::wstring note_;
 };
 
-TEST_F(SafeSave, TheTemporaryFileIsWrittenFlushedAndClosedBeforeItIsRenamedOverTheNote) {
+TEST_F(SafeSave, TheTemporaryFileIsMarkedWrittenAndFlushedBeforeItIsRenamedOverTheNoteAndClosedOnceThere) {
     Put(note_, "old note");
     ASSERT_TRUE(SetFileAttributesW(note_.c_str(), FILE_ATTRIBUTE_HIDDEN));
     RecordingFiles files;
@@ -61,22 +61,23 @@ TEST_F(SafeSave, TheTemporaryFileIsWrittenFlushedAndClosedBeforeItIsRenamedOverT
 
     const std::wstring part = note_ + L".AB12.part", whole = note_ + L".AB12.whole";
     const int created = files.IndexOf(L"Create " + part);
+    const int marked = files.IndexOf(L"Lock " + part);
     const int wrote = files.IndexOf(L"Write " + part);
     const int flushed = files.IndexOf(L"Flush " + part);
-    const int closed = files.IndexOf(L"Close " + part);
     const int attributes = files.IndexOf(L"SetAttributes " + part);
     const int madeWhole = files.IndexOf(L"Move " + part + L" -> " + whole);
     const int replaced = files.IndexOf(L"Move " + whole + L" -> " + note_);
-    std::wstring all;
-    for (const std::wstring& call : files.calls) all += call + L"\n";
-    ASSERT_GE(created, 0) << testing::PrintToString(all);
-    EXPECT_LT(created, wrote);
+    const int closed = files.IndexOf(L"Close " + part);
+    ASSERT_GE(created, 0) << testing::PrintToString(files.All());
+    EXPECT_LT(created, marked) << "marked as a live writer's file";
+    EXPECT_LT(marked, wrote) << "marked before anything is written";
     EXPECT_LT(wrote, flushed) << "written, then flushed";
-    EXPECT_LT(flushed, closed) << "flushed before it is closed";
-    EXPECT_LT(closed, attributes) << "closed before it takes the old note's attributes";
+    EXPECT_LT(flushed, attributes) << "flushed before it takes the old note's attributes";
     EXPECT_LT(attributes, madeWhole);
     EXPECT_LT(madeWhole, replaced) << "marked whole before it replaces the note";
-    EXPECT_EQ(replaced, static_cast<int>(files.calls.size()) - 1) << "the replacement is the last call";
+    // Held open, so marked, until it is the note: no other writer's sweep takes it on the way.
+    EXPECT_EQ(closed, replaced + 1) << testing::PrintToString(files.All());
+    EXPECT_EQ(closed, static_cast<int>(files.calls.size()) - 1) << "closing is the last call";
     EXPECT_NE(GetFileAttributesW(note_.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
 }
@@ -274,6 +275,7 @@ TEST(TemporaryKindOf, KnowsOnlyTheNamesASaveMakes) {
     const std::pair<std::wstring, TemporaryKind> cases[] = {
         {note + L".01DA2B3C4D5E6F70-1A4-0.part", TemporaryKind::Part},
         {note + L".01da-ff.whole", TemporaryKind::Whole},
+        {note + L".01DA2B3C4D5E6F70-1A4-0.aside", TemporaryKind::Aside},
         {note, TemporaryKind::None},
         {note + L".tmp", TemporaryKind::None},
         {note + L"..part", TemporaryKind::None},

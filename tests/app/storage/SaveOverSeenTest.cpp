@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/FileStamp.h"
+#include "app/storage/LastSeen.h"
 #include "app/storage/SafeSave.h"
 #include "app/storage/WholeFile.h"
 #include "tests/app/storage/ReadOnlyFolder.h"
@@ -63,7 +64,7 @@ protected:
     std::string Content(const std::wstring& path) const { return test::GetFile(path).value_or("<missing>"); }
     std::vector<std::wstring> Names() const { return test::NamesIn(dir_.Path()); }
     static void Put(const std::wstring& path, const std::string& bytes) { ASSERT_TRUE(test::PutFile(path, bytes)); }
-    SaveReport Save(const std::string& content, const FileStamp& lastSeen) {
+    SaveReport Save(const std::string& content, const LastSeen& lastSeen) {
         const Bytes first = B(content.substr(0, content.size() / 2)), second = B(content.substr(content.size() / 2));
         return note::SaveOverSeen(note_, {first, second}, lastSeen, files_);
     }
@@ -85,8 +86,8 @@ TEST_F(SaveOverSeen, AStampTellsTheFileItWasTakenOfFromOneChangedOrReplaced) {
     EXPECT_EQ(first.Size, 4u);
     EXPECT_EQ(StampOf(note_), first) << "the same file, untouched";
     FileContent read = ReadFileContent(note_);
-    EXPECT_EQ(read.Stamp, first) << "the read's stamp is of the file it read";
-    EXPECT_FALSE(ReadFileContent(dir_.Path() + L"\\none.txt").Stamp.Exists);
+    EXPECT_EQ(read.Seen.Stamp, first) << "the read's stamp is of the file it read";
+    EXPECT_FALSE(ReadFileContent(dir_.Path() + L"\\none.txt").Seen.Stamp.Exists);
 
     HANDLE f = CreateFileW(note_.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
@@ -111,10 +112,10 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
         test::ScratchFolder dir;
         note_ = dir.Path() + L"\\note.txt";
         Put(note_, "first of ours");
-        const SaveReport first = Save("ours, saved", ReadFileContent(note_).Stamp);
+        const SaveReport first = Save("ours, saved", ReadFileContent(note_).Seen);
         ASSERT_EQ(first.Result, SaveResult::Saved);
         ASSERT_TRUE(first.SetAside.empty());
-        ASSERT_EQ(first.Stamp, StampOf(note_));
+        ASSERT_EQ(first.Seen.Stamp, StampOf(note_));
 
         const std::string other = change == RewrittenLonger ? theirs : std::string(theirs.data(), 11);
         switch (change) {
@@ -123,7 +124,7 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
             Put(note_, other);
             HANDLE f = CreateFileW(note_.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
-            FILETIME later = first.Stamp.Written;
+            FILETIME later = first.Seen.Stamp.Written;
             later.dwHighDateTime += 1;  // about seven minutes
             ASSERT_TRUE(SetFileTime(f, nullptr, &later, &later));
             CloseHandle(f);
@@ -134,21 +135,21 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
             Put(copy, other);
             HANDLE f = CreateFileW(copy.c_str(), FILE_WRITE_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(f, INVALID_HANDLE_VALUE);
-            ASSERT_TRUE(SetFileTime(f, nullptr, &first.Stamp.Written, &first.Stamp.Written));
+            ASSERT_TRUE(SetFileTime(f, nullptr, &first.Seen.Stamp.Written, &first.Seen.Stamp.Written));
             CloseHandle(f);
             ASSERT_TRUE(MoveFileExW(copy.c_str(), note_.c_str(), MOVEFILE_REPLACE_EXISTING));
             break;
         }
         }
-        ASSERT_EQ(StampOf(note_).Size, first.Stamp.Size + (change == RewrittenLonger ? 13 : 0));
+        ASSERT_EQ(StampOf(note_).Size, first.Seen.Stamp.Size + (change == RewrittenLonger ? 13 : 0));
 
-        const SaveReport second = Save("ours again", first.Stamp);
+        const SaveReport second = Save("ours again", first.Seen);
         EXPECT_EQ(second.Result, SaveResult::Saved);
         const std::wstring aside = dir.Path() + L"\\note (\u51b2\u7a81 2026-12-18 23-59-01).txt";
         EXPECT_EQ(second.SetAside, aside);
         EXPECT_EQ(Content(aside), other);
         EXPECT_EQ(Content(note_), "ours again");
-        EXPECT_EQ(second.Stamp, StampOf(note_));
+        EXPECT_EQ(second.Seen.Stamp, StampOf(note_));
         EXPECT_EQ(test::NamesIn(dir.Path()), (std::vector<std::wstring>{L"note (\u51b2\u7a81 2026-12-18 23-59-01).txt",
                                                                           L"note.txt"}));
     }
@@ -156,27 +157,27 @@ TEST_F(SaveOverSeen, AnotherWritersTextIsSetAsideByteForByteAndOursTakesThePath)
 
 TEST_F(SaveOverSeen, AnUnchangedNoteIsSavedOverWithNothingSetAside) {
     Put(note_, "read at start");
-    FileStamp seen = ReadFileContent(note_).Stamp;
+    LastSeen seen = ReadFileContent(note_).Seen;
     for (const char* text : {"one", "two, longer", "three"}) {
         SaveReport report = Save(text, seen);
         ASSERT_EQ(report.Result, SaveResult::Saved) << text;
         EXPECT_TRUE(report.SetAside.empty()) << text;
         EXPECT_EQ(Content(note_), text);
-        seen = report.Stamp;
+        seen = report.Seen;
     }
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
     // A note missing when it was read and still missing is simply made.
     const std::wstring fresh = dir_.Path() + L"\\fresh.txt";
     const Bytes text = B("new note");
-    SaveReport made = note::SaveOverSeen(fresh, {text}, ReadFileContent(fresh).Stamp, files_);
+    SaveReport made = note::SaveOverSeen(fresh, {text}, ReadFileContent(fresh).Seen, files_);
     EXPECT_EQ(made.Result, SaveResult::Saved);
     EXPECT_TRUE(made.SetAside.empty());
     EXPECT_EQ(Content(fresh), "new note");
 }
 
 TEST_F(SaveOverSeen, ANoteThatAppearedSinceItWasSeenMissingIsSetAside) {
-    const FileStamp missing = ReadFileContent(note_).Stamp;
-    ASSERT_FALSE(missing.Exists);
+    const LastSeen missing = ReadFileContent(note_).Seen;
+    ASSERT_FALSE(missing.Stamp.Exists);
     Put(note_, "made by another copy");
     SaveReport report = Save("ours", missing);
     EXPECT_EQ(report.Result, SaveResult::Saved);
@@ -187,7 +188,7 @@ TEST_F(SaveOverSeen, ANoteThatAppearedSinceItWasSeenMissingIsSetAside) {
 
 TEST_F(SaveOverSeen, ATakenConflictNameIsNeverOverwritten) {
     Put(note_, "seen");
-    const FileStamp seen = StampOf(note_);
+    const LastSeen seen = ReadFileContent(note_).Seen;
     Put(note_, "theirs, later");
     Put(Conflict(), "an earlier conflict");
     Put(Conflict(L" 2"), "another earlier conflict");
@@ -202,7 +203,7 @@ TEST_F(SaveOverSeen, ATakenConflictNameIsNeverOverwritten) {
 
 TEST_F(SaveOverSeen, WhenTheOtherTextCannotBeMovedAsideNothingIsSaved) {
     Put(note_, "seen");
-    const FileStamp seen = StampOf(note_);
+    const LastSeen seen = ReadFileContent(note_).Seen;
     Put(note_, "theirs, not to be lost");
     files_.Refuse(L"Move " + note_ + L" -> ", ERROR_ACCESS_DENIED);
     SaveReport report = Save("ours", seen);
@@ -214,7 +215,7 @@ TEST_F(SaveOverSeen, WhenTheOtherTextCannotBeMovedAsideNothingIsSaved) {
 
 TEST_F(SaveOverSeen, InAFolderThatTakesNoNewFileAnotherWritersTextStaysForAnOrdinaryUser) {
     Put(note_, "seen");
-    const FileStamp seen = StampOf(note_);
+    const LastSeen seen = ReadFileContent(note_).Seen;
     Put(note_, "theirs, not to be lost");
     ASSERT_NO_FATAL_FAILURE(TakeFolderWritePermissionOrSkip(dir_.Path()));
     if (IsSkipped()) return;
@@ -225,15 +226,15 @@ TEST_F(SaveOverSeen, InAFolderThatTakesNoNewFileAnotherWritersTextStaysForAnOrdi
     EXPECT_EQ(Content(note_), "theirs, not to be lost");
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"note.txt"});
     // The same note, unchanged since it was seen, is written where it lies.
-    report = note::SaveOverSeen(note_, {ours}, StampOf(note_));
+    report = note::SaveOverSeen(note_, {ours}, ReadFileContent(note_).Seen);
     EXPECT_EQ(report.Result, SaveResult::Saved);
     EXPECT_EQ(Content(note_), "ours");
-    EXPECT_EQ(report.Stamp, StampOf(note_));
+    EXPECT_EQ(report.Seen.Stamp, StampOf(note_));
 }
 
 TEST_F(SaveOverSeen, ConflictFilesAreLeftAloneByLaterSavesAndByRecovery) {
     Put(note_, "seen");
-    const FileStamp seen = StampOf(note_);
+    const LastSeen seen = ReadFileContent(note_).Seen;
     Put(note_, "theirs");
     ASSERT_EQ(Save("ours", seen).SetAside, Conflict());
     const Bytes later = B("later");
@@ -247,7 +248,7 @@ TEST_F(SaveOverSeen, ConflictFilesAreLeftAloneByLaterSavesAndByRecovery) {
 
 TEST_F(SaveOverSeen, AReadOnlyNoteStaysFrozenWhateverChangedIt) {
     Put(note_, "seen");
-    const FileStamp seen = StampOf(note_);
+    const LastSeen seen = ReadFileContent(note_).Seen;
     Put(note_, "theirs");
     ASSERT_TRUE(SetFileAttributesW(note_.c_str(), FILE_ATTRIBUTE_READONLY));
     SaveReport report = Save("ours", seen);

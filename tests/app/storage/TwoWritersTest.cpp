@@ -87,6 +87,10 @@ public:
     bool Flush(HANDLE file) override { return Step(FileOperations::Flush(file)); }
     bool SetEnd(HANDLE file) override { return Step(FileOperations::SetEnd(file)); }
     bool Close(HANDLE file) override { return Step(FileOperations::Close(file)); }
+    bool Lock(HANDLE file, ULONGLONG offset, DWORD length) override {
+        return Step(FileOperations::Lock(file, offset, length));
+    }
+    bool DeleteOpen(HANDLE file) override { return Step(FileOperations::DeleteOpen(file)); }
     bool Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) override {
         return Step(FileOperations::Information(file, information));
     }

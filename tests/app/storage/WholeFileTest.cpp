@@ -106,8 +106,8 @@ TEST_F(WholeFile, AFileOpenForWritingElsewhereIsInUseButOneOpenForReadingIsNot) 
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
     FileContent held = ReadFileContent(path_);
     EXPECT_EQ(held.Status, ReadStatus::InUse);
-    EXPECT_TRUE(held.Stamp.Exists);
-    EXPECT_EQ(held.Stamp.Size, 3u);
+    EXPECT_TRUE(held.Seen.Stamp.Exists);
+    EXPECT_EQ(held.Seen.Stamp.Size, 3u);
     CloseHandle(exclusive);
 }
 
@@ -121,7 +121,7 @@ TEST_F(WholeFile, AFileWithoutTheRightToReadItIsNoAccessForAnOrdinaryUser) {
     FileContent content = ReadFileContent(path_);
     EXPECT_EQ(content.Status, ReadStatus::NoAccess);
     EXPECT_EQ(content.Buffer.Size, 0u);
-    EXPECT_TRUE(content.Stamp.Exists);
+    EXPECT_TRUE(content.Seen.Stamp.Exists);
 }
 
 TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
@@ -137,8 +137,8 @@ TEST_F(WholeFile, AFileOverTheSizeLimitIsTooLarge) {
     EXPECT_EQ(content.Status, ReadStatus::TooLarge);
     EXPECT_EQ(content.Buffer.Size, 0u);
     // Not read, but stamped: a later save can tell whether it is still this file.
-    EXPECT_TRUE(content.Stamp.Exists);
-    EXPECT_EQ(content.Stamp.Size, (64ull << 20) + 1);
+    EXPECT_TRUE(content.Seen.Stamp.Exists);
+    EXPECT_EQ(content.Seen.Stamp.Size, (64ull << 20) + 1);
 }
 
 TEST_F(WholeFile, AShortReadGivesOnlyTheBytesThatArrived) {
