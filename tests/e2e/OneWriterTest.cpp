@@ -275,9 +275,9 @@ TEST_F(OneWriter, EachChangeRestartsTheWait) {
         Sleep(1000);
         EXPECT_FALSE(FileExists(scratch_->NotePath())) << "saved " << i + 1 << " s into the typing";
     }
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(scratch_->NotePath()); }, 3000))
-        << "not on disk three seconds after the last key";
-    ASSERT_EQ(OnDisk(), "xxxx");
+    // The save's own handle may hold the new file a moment after its name appears: the bytes tell.
+    ASSERT_TRUE(WaitUntil([&] { return OnDisk() == "xxxx"; }, 3000))
+        << "not on disk three seconds after the last key: " << OnDisk();
     // Saved, the note counts as unchanged: closing it now keeps what another program wrote since.
     ASSERT_TRUE(WriteBytes(scratch_->NotePath(), "written elsewhere"));
     CloseFirst();

@@ -87,12 +87,13 @@ TEST_F(OtherWriter, AnotherWriterIsToldOnceARun) {
     TypeAscii("c");
     ASSERT_TRUE(WaitUntil([&] { return ReadBytes(path) == std::optional<std::string>(kOld + "abc"); }, 10000));
     EXPECT_EQ(WaitForNotice(note_, 0), nullptr) << "told again at the second set-aside";
-    // Nothing of either version is lost: each is in a conflict copy beside the note.
-    std::string copies;
+    // Nothing of either version is lost: the second only added to the first, so its text renewed
+    // the one conflict copy beside the note, which holds both.
+    std::vector<std::string> copies;
     for (const std::wstring& name : test::NamesIn(Widened(scratch_->Root())))
-        if (name.find(L"冲突") != std::wstring::npos) copies += test::GetFile(Widened(scratch_->Root()) + L"\\" + name).value_or("") + "|";
-    EXPECT_NE(copies.find(std::string(kOther) + "|"), std::string::npos) << copies;
-    EXPECT_NE(copies.find(std::string(kOther) + "again|"), std::string::npos) << copies;
+        if (name.find(L"冲突") != std::wstring::npos)
+            copies.push_back(test::GetFile(Widened(scratch_->Root()) + L"\\" + name).value_or(""));
+    EXPECT_EQ(copies, std::vector<std::string>{std::string(kOther) + "again"});
     PressKey(VK_ESCAPE);
     EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0)) << "the close asked something";
 }
