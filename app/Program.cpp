@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/BringForward.h"
-#include "app/storage/InstanceKey.h"
-#include "app/storage/NotePath.h"
+#include "storage/InstanceKey.h"
+#include "storage/NotePath.h"
 #include "win/Digits.h"
 #include "windows/Window.h"
 #include "windows/color/ColorWindow.h"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file of the program includes a folder above its own. The layers, bottom up:
 #   win/          Win32 helpers every layer uses; includes nothing of ours
-#   app/storage/  the note's storage: plain functions of paths and bytes, over win/ only
-#   controls/     the controls, over win/
+#   storage/      the note's storage: plain functions of paths and bytes, over win/ only
+#   controls/     the controls, over win/ (beside the storage, which they know nothing of)
 #   windows/      the window model and the two windows, over controls/ and the storage; their
 #                 handlers reach the program through windows/ProgramServices.h, which app/ implements
 #   app/          the application: start-up, the loop, window lifetime, the single-instance guard
@@ -14,7 +14,7 @@ cd "$root"
 # The room of a path: the longest folder prefix that names a layer.
 room_of() {
     case $1 in
-    app/storage/*) echo storage ;;
+    storage/*) echo storage ;;
     app/*) echo app ;;
     windows/*) echo windows ;;
     controls/*) echo controls ;;
@@ -52,14 +52,14 @@ while IFS= read -r file; do
         fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$file" |
              sed 's/^\([0-9]*\):[^"<]*\(["<]\)\([^">]*\)[">].*/\1:\2:\3/' || true)
-done < <(find app controls windows win -name '*.h' -o -name '*.cpp' | sort)
+done < <(find app storage controls windows win -name '*.h' -o -name '*.cpp' | sort)
 
 if [ "$checked" -eq 0 ]; then
     echo "no source file found under $root"
     exit 1
 fi
 if [ "$failed" -ne 0 ]; then
-    echo "FAIL: includes must point down: win <- controls <- windows <- app, storage <- win"
+    echo "FAIL: includes must point down: win <- storage, controls <- windows <- app"
     exit 1
 fi
 echo "includes point down in all $checked files"

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/storage/Contents.h"
-#include "app/storage/FileHandle.h"
-#include "app/storage/SafeSave.h"
-#include "app/storage/WholeFile.h"
+#include "storage/Contents.h"
+#include "storage/FileHandle.h"
+#include "storage/SafeSave.h"
+#include "storage/WholeFile.h"
 #include "bench/driver/BigNote.h"
 #include "bench/driver/Clock.h"
 

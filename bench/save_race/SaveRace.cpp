@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/storage/SafeSave.h"
-#include "app/storage/WholeFile.h"
+#include "storage/SafeSave.h"
+#include "storage/WholeFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;

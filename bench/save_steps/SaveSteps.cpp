@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/storage/WholeFile.h"
+#include "storage/WholeFile.h"
 #include "bench/driver/BigNote.h"
 #include "bench/driver/Clock.h"
 #include "win/WindowCalls.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/storage/NotePath.h"
+#include "storage/NotePath.h"
 #include "windows/color/ColorWindow.h"
 #include "windows/note/NoteWindow.h"
 

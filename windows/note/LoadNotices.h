@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/storage/NoteEncoding.h"
+#include "storage/NoteEncoding.h"
 #include "windows/note/SaveNotices.h"
 
 namespace note {

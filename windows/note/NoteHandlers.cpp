@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/storage/NotePath.h"
+#include "storage/NotePath.h"
 #include "windows/note/NoteControls.h"
 #include "windows/note/NoteFontHandler.h"
 #include "windows/note/NoteKeeper.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/storage/NoteLocation.h"
-#include "app/storage/WholeFile.h"
+#include "storage/NoteLocation.h"
+#include "storage/WholeFile.h"
 #include "windows/Window.h"
 #include "windows/note/AutosaveTiming.h"
 #include "windows/note/LoadNotices.h"

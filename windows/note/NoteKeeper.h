@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "app/storage/LastSeen.h"
-#include "app/storage/NoteEncoding.h"
-#include "app/storage/ReadStatus.h"
-#include "app/storage/SaveResult.h"
+#include "storage/LastSeen.h"
+#include "storage/NoteEncoding.h"
+#include "storage/ReadStatus.h"
+#include "storage/SaveResult.h"
 #include "controls/EditBox.h"
 #include "win/BoundWindow.h"
 #include "windows/ProgramServices.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/storage/NoteLimit.h"
+#include "storage/NoteLimit.h"
 #include "windows/note/NoteHandlers.h"
 
 namespace note {

@@ -3,8 +3,8 @@
 // question: plain functions of a reason and a path, so a test reads the texts as the user will.
 #include <string>
 
-#include "app/storage/ReadStatus.h"
-#include "app/storage/SaveResult.h"
+#include "storage/ReadStatus.h"
+#include "storage/SaveResult.h"
 
 namespace note {
 

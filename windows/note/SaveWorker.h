@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/storage/FileOperations.h"
-#include "app/storage/NoteEncoding.h"
-#include "app/storage/SafeSave.h"
+#include "storage/FileOperations.h"
+#include "storage/NoteEncoding.h"
+#include "storage/SafeSave.h"
 
 namespace note {
 

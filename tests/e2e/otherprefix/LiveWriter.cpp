@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/storage/WriterMark.h"
+#include "storage/WriterMark.h"
 
 namespace {
 
