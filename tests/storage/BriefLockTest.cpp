@@ -13,12 +13,11 @@
 #include "storage/SafeSave.h"
 #include "storage/WholeFile.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
-
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Another program's open of a file, on a thread of its own: open from before the caller goes on
 // (the caller waits for the open, not for a while) until `holdMs` have passed or it is released.

@@ -15,12 +15,11 @@
 #include "storage/SafeSave.h"
 #include "storage/WholeFile.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
-
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A symbolic link's reparse data as the documented layout has it (REPARSE_DATA_BUFFER).
 std::vector<unsigned char> SymbolicLinkData(const std::wstring& substitute, const std::wstring& print, ULONG flags,

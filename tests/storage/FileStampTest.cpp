@@ -11,13 +11,13 @@
 #include "storage/FileStamp.h"
 #include "storage/LastSeen.h"
 #include "storage/SafeSave.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/storage/WindowsMetadata.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::string Content(const std::wstring& path) { return test::GetFile(path).value_or("<missing>"); }
 
 // A save handed the stamp alone, without the bytes' length and hash: the stamp must tell by itself.

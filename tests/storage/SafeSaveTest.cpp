@@ -14,12 +14,12 @@
 #include "storage/WholeFile.h"
 #include "tests/storage/ReadOnlyFolder.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 SaveResult Save(const std::wstring& path, const std::string& content, FileOperations& files = SystemFileOperations()) {
     const Bytes bytes = B(content);
     return SaveWholeFile(path, {bytes}, files);

@@ -16,23 +16,11 @@
 #include "storage/SafeSave.h"
 #include "storage/WholeFile.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
-
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-SYSTEMTIME TestClock() {
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 12;
-    time.wDay = 18;
-    time.wHour = 23;
-    time.wMinute = 59;
-    time.wSecond = 1;
-    return time;
-}
 
 bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.compare(0, start.size(), start) == 0; }
 bool EndsWith(const std::wstring& text, const std::wstring& end) {

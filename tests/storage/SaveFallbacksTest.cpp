@@ -12,12 +12,12 @@
 #include "storage/FileStamp.h"
 #include "storage/SafeSave.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::string Content(const std::wstring& path) { return test::GetFile(path).value_or("<missing>"); }
 
 TEST(SaveFallbacks, WithoutHardLinksANewNoteStillGetsItsNameByARename) {

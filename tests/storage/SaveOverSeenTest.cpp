@@ -13,12 +13,12 @@
 #include "storage/WholeFile.h"
 #include "tests/storage/ReadOnlyFolder.h"
 #include "tests/storage/RecordingFiles.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
     SYSTEMTIME time{};
     time.wYear = year;

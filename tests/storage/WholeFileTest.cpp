@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "storage/WholeFile.h"
+#include "tests/storage/StorageTestData.h"
 #include "tests/support/Folders.h"
 
 namespace note {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 const Bytes kNew = B("new");
 
 TEST(BytesToText, StopsAtTheFirstZeroByte) {
