@@ -20,7 +20,6 @@ void NoteHandlers::LoadNote() {
     fontDialog_ = &program_.ControlOf<CommonDlg>(kNoteWindow, kNoteFontDialog);
     keeper_ = NoteKeeper::Create(program_.WindowHandle(kNoteWindow), *text_, NoteFilePathIn(program_.ProgramDirectoryW()),
                                  program_);
-    if (!keeper_) program_.ReportRuntimeError("创建便签的保存窗口失败", 0);
     keeper_->Load();
 }
 

@@ -29,15 +29,21 @@ int Ask(HWND window, const Notice& notice, UINT type) {
 
 }  // namespace
 
-std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path,
-                                               const ProgramServices& program, FileOperations& files) {
-    std::unique_ptr<NoteKeeper> keeper(new NoteKeeper(note, box, std::move(path), program, files));
-    if (!keeper->CreateBoundWindow(0, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) return nullptr;
-    keeper->worker_.SetNotify(keeper->hwnd_);
-    return keeper;
+std::unique_ptr<NoteKeeper> NoteKeeper::Create(HWND note, EditBox& box, std::wstring path, ProgramServices& program,
+                                               FileOperations& files) {
+    return std::unique_ptr<NoteKeeper>(new NoteKeeper(note, box, std::move(path), program, files));
 }
 
-NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path, const ProgramServices& program,
+// Made when first needed (the first change, a notice that waits, a note held at the start), so
+// that the note's start-up makes no window but its own.
+HWND NoteKeeper::Messages() {
+    if (hwnd_) return hwnd_;
+    if (!CreateBoundWindow(0, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) program_.ReportRuntimeError("创建便签的保存窗口失败", 0);
+    worker_.SetNotify(hwnd_);
+    return hwnd_;
+}
+
+NoteKeeper::NoteKeeper(HWND note, EditBox& box, std::wstring path, ProgramServices& program,
                        FileOperations& files)
     : note_(note), box_(box), path_(std::move(path)), program_(program), files_(files), worker_(nullptr, kSaveDone, files),
       notices_(note) {}
@@ -107,7 +113,7 @@ void NoteKeeper::Show(ReadStatus status, const DecodedNote& note) {
     // What the user never saw is not replaced: nothing can be typed over it while it is unread.
     notices_.Show(NoticeKind::Unread, UnreadNotice(status, path_));
     ArrangeNotices();
-    if (file_ == FileState::Held) SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
+    if (file_ == FileState::Held) SetTimer(Messages(), kReadTimer, kReadAgainMs, nullptr);
 }
 
 // A note another program held at the start, read once it lets go (without waiting for it here).
@@ -115,7 +121,7 @@ void NoteKeeper::ReadAgain() {
     if (file_ != FileState::Held || HeldBack()) return;
     FileContent content = ReadFileContentNow(path_, files_);
     if (content.Status == ReadStatus::InUse) {
-        SetTimer(hwnd_, kReadTimer, kReadAgainMs, nullptr);
+        SetTimer(Messages(), kReadTimer, kReadAgainMs, nullptr);
         return;
     }
     seen_ = content.Seen;
@@ -127,7 +133,7 @@ void NoteKeeper::Focused() { ReadAgain(); }
 void NoteKeeper::Moved() { notices_.Arrange(); }
 
 void NoteKeeper::ArrangeNotices() {
-    if (!notices_.Arrange()) SetTimer(hwnd_, kNoticeTimer, kNoticeDelayMs, nullptr);
+    if (!notices_.Arrange()) SetTimer(Messages(), kNoticeTimer, kNoticeDelayMs, nullptr);
 }
 
 void NoteKeeper::Changed() {
@@ -144,7 +150,7 @@ void NoteKeeper::Changed() {
     ScheduleSave(AutosaveWait(now - firstChange_));
 }
 
-void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(hwnd_, kSaveTimer, delayMs, nullptr); }
+void NoteKeeper::ScheduleSave(DWORD delayMs) { SetTimer(Messages(), kSaveTimer, delayMs, nullptr); }
 
 void NoteKeeper::SaveDue() {
     // Nothing is saved once a runtime error report has begun, even while its box is up.
@@ -159,6 +165,7 @@ bool NoteKeeper::StartSave() {
     ULONGLONG snapshot = 0;
     if (!progress_.Begin(snapshot)) return false;
     changeSince_ = false;
+    Messages();  // where the worker posts its report
     worker_.Start(SaveJob{path_, box_.Content(), encoding_, seen_, snapshot});
     return true;
 }

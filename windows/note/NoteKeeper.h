@@ -30,8 +30,8 @@ public:
     static constexpr char kClassName[] = "NoteKeeper";
 
     // The keeper of the note window `note`, whose text box is `box`, and of the note file at `path`,
-    // reached through `files`, in `program`; null when its message window cannot be made.
-    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path, const ProgramServices& program,
+    // reached through `files`, in `program`.
+    static std::unique_ptr<NoteKeeper> Create(HWND note, EditBox& box, std::wstring path, ProgramServices& program,
                                               FileOperations& files = SystemFileOperations());
     // Waits for a save under way.
     ~NoteKeeper();
@@ -67,7 +67,8 @@ private:
     };
     bool Frozen() const { return file_ == FileState::Frozen || file_ == FileState::Held; }
 
-    NoteKeeper(HWND note, EditBox& box, std::wstring path, const ProgramServices& program, FileOperations& files);
+    NoteKeeper(HWND note, EditBox& box, std::wstring path, ProgramServices& program, FileOperations& files);
+    HWND Messages();
     // No handler's work while the program holds handlers back (a runtime error report has begun).
     bool HeldBack() const { return program_.HandlersHeldBack(); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -89,12 +90,12 @@ private:
     void TellSetAside(const std::wstring& setAside, Purpose purpose);
     void ArrangeNotices();
 
-    HWND hwnd_ = nullptr;  // the keeper's message-only window: timers and the worker's reports
+    HWND hwnd_ = nullptr;  // the keeper's message-only window (timers, the worker's reports), once needed
     HWND note_;
     EditBox& box_;
     std::wstring path_;  // the note file: its own path, or where Load found it
     NoteEncoding encoding_ = NoteEncoding::Ansi;  // how its bytes stand for the box's text
-    const ProgramServices& program_;
+    ProgramServices& program_;
     FileOperations& files_;
     SaveWorker worker_;
     SaveProgress progress_;
