@@ -121,8 +121,8 @@ std::wstring DialogTexts(HWND dialog);
 std::optional<std::string> ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
-// What other programs do to a file: add to its end (making it when missing), replace it with a
-// new file renamed over it (as an editor's careful save does), set its write time to now.
+// What other programs do to a file: add to its end, replace it with a new file renamed over it (as
+// an editor's careful save does), set its write time to now (as `touch` does). A missing file is made.
 bool AppendBytes(const std::string& path, const std::string& bytes);
 bool ReplaceBytes(const std::string& path, const std::string& bytes);
 bool TouchFile(const std::string& path);

@@ -4,6 +4,9 @@
 //   promise.exe --seeds 3,5,8 [--steps N]        each seed once (N steps, 30 by default)
 //   --verbose                                     prints each step as it is played, with its time
 //   --list                                        prints the seeds' steps without playing them
+//   --reads-notices                               the person clicks each notice of the note away
+//                                                 before going on, so a seed looks past a notice
+//                                                 that takes the keyboard
 //   promise.exe --seed S [--steps N] [--minutes M] [--keep-going]
 //                                                 seed S (40 steps by default); with --minutes, seeds
 //                                                 S, S+1, ... until M minutes have passed, stopping at
@@ -39,6 +42,7 @@ struct Options {
     bool keepGoing = false;
     bool verbose = false;
     bool list = false;
+    bool readsNotices = false;
 };
 
 // Report texts hold file names in the ANSI code page: the console gets UTF-8.
@@ -55,8 +59,13 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--keep-going" || arg == "--verbose" || arg == "--list") {
-            (arg == "--verbose" ? o.verbose : arg == "--list" ? o.list : o.keepGoing) = true;
+        bool* flag = arg == "--keep-going"       ? &o.keepGoing
+                     : arg == "--verbose"        ? &o.verbose
+                     : arg == "--list"           ? &o.list
+                     : arg == "--reads-notices"  ? &o.readsNotices
+                                                 : nullptr;
+        if (flag) {
+            *flag = true;
             continue;
         }
         if (!value) return false;
@@ -86,9 +95,10 @@ struct Outcome {
     std::string broken;  // empty when the promise was kept
 };
 
-Outcome PlaySeed(uint64_t seed, int steps, bool verbose, const Abilities& abilities, OtherPrefix* other) {
+Outcome PlaySeed(uint64_t seed, const Options& options, const Abilities& abilities, OtherPrefix* other) {
+    const int steps = options.steps;
     Planner plan(seed, abilities);
-    Player player(abilities, other);
+    Player player(abilities, other, options.readsNotices);
     std::vector<std::string> played;
     const DWORD start = GetTickCount();
     for (int n = 1; n <= steps; ++n) {
@@ -96,13 +106,14 @@ Outcome PlaySeed(uint64_t seed, int steps, bool verbose, const Abilities& abilit
         played.push_back(step.Describe());
         const DWORD begun = GetTickCount();
         std::optional<std::string> broken = player.Play(n, step, plan.Before(), plan.Now());
-        if (verbose) std::printf("  %d. %s (%lu ms)\n", n, played.back().c_str(), GetTickCount() - begun);
+        if (options.verbose) std::printf("  %d. %s (%lu ms)\n", n, played.back().c_str(), GetTickCount() - begun);
         if (broken) {
             std::string report = "seed " + std::to_string(seed) + ", step " + std::to_string(n) + ": " + *broken +
                                  "\n  the steps of seed " + std::to_string(seed) + ":\n";
             for (size_t i = 0; i < played.size(); ++i)
                 report += "  " + std::to_string(i + 1) + ". " + played[i] + (i + 1 == played.size() ? "   <- here\n" : "\n");
-            report += "  replay: tests/soak --seed " + std::to_string(seed) + " --steps " + std::to_string(n);
+            report += "  replay: tests/soak --seed " + std::to_string(seed) + " --steps " + std::to_string(n) +
+                      (options.readsNotices ? " --reads-notices" : "");
             return {n, report};
         }
     }
@@ -134,8 +145,9 @@ int main(int argc, char** argv) {
         abilities.otherPrefix = true;
     }
     // A seed plays the same steps only on a machine that offers the same.
-    std::printf("promise: %d steps a seed; disk that fills: %s; second Wine prefix: %s\n", options.steps,
-                abilities.smallDisk ? "yes" : "no", abilities.otherPrefix ? "yes" : "no");
+    std::printf("promise: %d steps a seed; disk that fills: %s; second Wine prefix: %s%s\n", options.steps,
+                abilities.smallDisk ? "yes" : "no", abilities.otherPrefix ? "yes" : "no",
+                options.readsNotices ? "; the person clicks each notice away before going on" : "");
     std::fflush(stdout);
 
     if (options.list) {
@@ -153,7 +165,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0;; ++i) {
         if (soak ? (GetTickCount() - start) / 60000.0 >= options.minutes : i >= options.seeds.size()) break;
         const uint64_t seed = soak ? options.seeds[0] + i : options.seeds[i];
-        const Outcome outcome = PlaySeed(seed, options.steps, options.verbose, abilities, other.get());
+        const Outcome outcome = PlaySeed(seed, options, abilities, other.get());
         ++seeds;
         steps += outcome.steps;
         if (outcome.broken.empty()) continue;

@@ -79,10 +79,23 @@ std::optional<Notice> VisibleNotice(DWORD pid, HWND note, NoticeKind kind) {
     return std::nullopt;
 }
 
-void ClickAway(const Notice& notice) {
+namespace {
+HWND ItsButton(const Notice& notice) {
     HWND button = GetDlgItem(notice.window, IDOK);
-    if (!button) button = GetDlgItem(notice.window, IDCANCEL);
-    if (button) ClickCentre(button);
+    return button ? button : GetDlgItem(notice.window, IDCANCEL);
+}
+
+bool Gone(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
+}  // namespace
+
+void ClickAway(const Notice& notice) {
+    if (HWND button = ItsButton(notice)) ClickCentre(button);
+    e2e::WaitUntil([&] { return Gone(notice.window); }, 10000);
+}
+
+void Dismiss(const Notice& notice) {
+    if (HWND button = ItsButton(notice)) PostMessageA(notice.window, WM_COMMAND, GetDlgCtrlID(button), 0);
+    e2e::WaitUntil([&] { return Gone(notice.window); }, 10000);
 }
 
 void AnswerCloseBox(HWND box, CloseAnswer answer, bool byKey) {

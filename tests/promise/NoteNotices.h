@@ -31,8 +31,10 @@ std::optional<Notice> AsNotice(HWND window, HWND note);
 std::vector<Notice> VisibleNotices(DWORD pid, HWND note);
 std::optional<Notice> VisibleNotice(DWORD pid, HWND note, NoticeKind kind);
 
-// Closes a notice as a person does, with a click on it.
+// Closes a notice as a person does, with a click on it; or, where the driver's input cannot reach
+// (another Wine prefix), by the message that click sends. Either waits until it has gone.
 void ClickAway(const Notice& notice);
+void Dismiss(const Notice& notice);
 
 enum class CloseAnswer { Yes, No, Cancel };
 // Answers the close-time question by a click on its button, or by its key (Enter is Yes, the

@@ -20,8 +20,7 @@ bool WantsSavedNote(Act act) {
 // Those that meet the note either way: sometimes saved, sometimes with typing not yet on disk.
 bool MeetsAnyNote(Act act) { return act == Act::Kill || act == Act::SessionEnd || act == Act::OtherPrefix; }
 
-std::string Range(const char* what, int first, int count) {
-    Writer writer = static_cast<Writer>(what[0]);
+std::string Range(Writer writer, int first, int count) {
     std::string text = MarkWord(writer, first);
     if (count > 1) text += "-" + MarkWord(writer, first + count - 1);
     return text;
@@ -59,7 +58,7 @@ std::string Step::Describe() const {
     case Act::Start: return "start note.exe";
     case Act::Type: return std::string("type ") + (variant ? "Enter " : "a blank, ") + MarkWord(Writer::Typed, firstMark);
     case Act::Paste:
-        return "paste " + Range("p", firstMark, marks) + " with Ctrl+V (" + (variant ? "a new line first)" : "a blank first)");
+        return "paste " + Range(Writer::Pasted, firstMark, marks) + " with Ctrl+V (" + (variant ? "a new line first)" : "a blank first)");
     case Act::Delete:
         if (to == 0) return "press Backspace " + std::to_string(from) + " times at the end of the text";
         return "select " + Thousandths(from) + " to " + Thousandths(to) + " of the text and press " +
@@ -79,7 +78,7 @@ std::string Step::Describe() const {
     case Act::CloseNotices: return "click away the notices the note shows";
     case Act::SecondStart: return "start note.exe a second time";
     case Act::Rewrite:
-        return "another program writes " + Range("o", firstMark, marks) + " over the note file" +
+        return "another program writes " + Range(Writer::OtherProgram, firstMark, marks) + " over the note file" +
                (variant ? " (a new file renamed over it)" : " (in place)");
     case Act::Append: return "another program appends " + MarkWord(Writer::OtherProgram, firstMark) + " to the note file";
     case Act::Touch: return "another program sets the note file's write time to now (its bytes stay)";

@@ -102,7 +102,8 @@ std::vector<std::string> CopyNames(const std::string& root) {
 
 }  // namespace
 
-Player::Player(const Abilities& abilities, OtherPrefix* other) : abilities_(abilities), other_(other) {
+Player::Player(const Abilities& abilities, OtherPrefix* other, bool readsNotices)
+    : abilities_(abilities), other_(other), readsNotices_(readsNotices) {
     scratch_ = abilities.smallDisk ? std::make_unique<e2e::Scratch>("Note", e2e::BuiltNoteExe(), e2e::SmallFileSystem())
                                    : std::make_unique<e2e::Scratch>();
 }
@@ -364,7 +365,7 @@ Player::Verdict Player::CloseNotices() {
     for (const Notice& notice : VisibleNotices(note_.Id(), window_)) {
         if (notice.kind == NoticeKind::CloseFailed) continue;
         ClickAway(notice);
-        if (!WaitUntil([&] { return !IsWindow(notice.window) || !IsWindowVisible(notice.window); }, kWindowMs))
+        if (IsWindow(notice.window) && IsWindowVisible(notice.window))
             return std::string("a click did not close ") + NoticeName(notice.kind);
     }
     return std::nullopt;
@@ -395,10 +396,14 @@ Player::Verdict Player::AnotherProgram(const Step& step) {
         if (!e2e::AppendBytes(path, text)) return Trouble("another program's append to the note file failed");
         if (noteRead) foreignText_ = FileBytes();
         break;
-    default:
+    default: {
+        // Touching a missing note makes an empty one: bytes where there were none.
+        const bool missing = !e2e::FileExists(path);
         if (!e2e::TouchFile(path)) return Trouble("another program could not set the note file's write time");
+        if (missing && noteRead) foreignText_ = "";
         lastTouch_ = step_;
         return std::nullopt;
+    }
     }
     for (int i = 0; i < step.marks; ++i) ledger_.Add(step.firstMark + i, Writer::OtherProgram, step_);
     return std::nullopt;
@@ -452,6 +457,7 @@ Player::Verdict Player::OtherPrefixWrites(const Step& step, const World& before)
     foreignText_.reset();
     copiesAllowed_ = before.dirty ? 2 : 1;
     // The other prefix's window took the screen: the person clicks back into the note.
+    if (Verdict blocked = NoteFree()) return blocked;
     if (GetForegroundWindow() != window_) Click(window_, kInText.x, kInText.y);
     if (!WaitUntil([&] { return GetForegroundWindow() == window_ && e2e::FocusOf(window_) == text_; }, kWindowMs))
         return "a click on the note after the second prefix's note closed did not give it the keyboard; it is at " +
@@ -505,7 +511,10 @@ Player::Verdict Player::JudgeCopies(const Snapshot& now) {
     return std::nullopt;
 }
 
-Player::Verdict Player::NoteFree() const {
+Player::Verdict Player::NoteFree() {
+    for (const Notice& notice : readsNotices_ ? VisibleNotices(note_.Id(), window_) : std::vector<Notice>{}) {
+        if (notice.kind != NoticeKind::CloseFailed) ClickAway(notice);
+    }
     if (const std::optional<Notice> notice = AsNotice(GetForegroundWindow(), window_))
         return std::string("the keyboard is with ") + NoticeName(notice->kind) +
                ": the person's next keys go to it, not to the note";
@@ -549,7 +558,6 @@ Player::Verdict Player::AwaitExit(const std::string& after) {
                 }
                 // The person reads it and clicks it away; the note may wait for that to end.
                 ClickAway(notice);
-                WaitUntil([&] { return !IsWindow(notice.window) || !IsWindowVisible(notice.window); }, kWindowMs);
             }
             return false;
         },

@@ -23,8 +23,9 @@ inline constexpr char kMachineTrouble[] = "the test machine: ";
 
 class Player {
 public:
-    // A fresh folder with its own note.exe, on the small file system when the plan may fill it.
-    Player(const Abilities& abilities, OtherPrefix* other);
+    // A fresh folder with its own note.exe, on the small file system when the plan may fill it. A
+    // person who reads notices clicks each away before going on; any other types on regardless.
+    Player(const Abilities& abilities, OtherPrefix* other, bool readsNotices);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -62,7 +63,7 @@ private:
     std::optional<std::string> FileBytes() const;
     Verdict JudgeCopies(const Snapshot& now);
     // Nothing of the note's own stands between the person and the note.
-    Verdict NoteFree() const;
+    Verdict NoteFree();
     // As the person makes sure the caret is in the text box, at its end.
     Verdict ReadyToType();
     Verdict AwaitText(const std::string& expected, const char* what) const;
@@ -75,6 +76,7 @@ private:
 
     Abilities abilities_;
     OtherPrefix* other_;
+    bool readsNotices_;
     std::unique_ptr<e2e::Scratch> scratch_;
     e2e::Process note_;
     HWND window_ = nullptr;

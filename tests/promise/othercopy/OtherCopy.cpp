@@ -7,15 +7,13 @@
 #include <string>
 
 #include "tests/driver/Driver.h"
+#include "tests/promise/NoteNotices.h"
 #include "tests/promise/OtherPrefix.h"
 
 namespace {
 
 using namespace note::e2e;
 using namespace note::promise;
-
-// The caption of the note's close-time question.
-const wchar_t kCloseBoxCaption[] = L"便签未能保存";
 
 std::string CrLf(const std::string& text) {
     std::string out;
@@ -34,26 +32,19 @@ std::string Serve(const std::string& exe, const std::string& text) {
     for (char c : text) PostMessageA(up.text, WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 1);
     if (!WaitUntil([&] { return WindowText(up.text) == expected; }, 10000)) return "the typing did not arrive there";
     PostMessageA(up.window, WM_CLOSE, 0, 0);
-    std::string told;
+    bool closeBox = false;
     const bool ended = WaitUntil(
         [&] {
             if (!note.Running()) return true;
-            HWND box = note.WaitForWindow("#32770", 0);
-            if (!box) return false;
-            wchar_t caption[128] = L"";
-            GetWindowTextW(box, caption, 128);
-            // The other person reads what it says and clicks it away; a failed save is not its to mend.
-            if (std::wstring(caption) == kCloseBoxCaption) {
-                told = "its close box came: the save failed there";
-                PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-                return true;
+            // The other person reads what the note says and lets it go; a failed save is not its to mend.
+            for (const Notice& notice : VisibleNotices(note.Id(), up.window)) {
+                if ((closeBox = notice.kind == NoticeKind::CloseFailed)) return true;
+                Dismiss(notice);
             }
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            WaitUntil([&] { return !IsWindow(box); }, 5000);
             return false;
         },
         30000, 20);
-    if (!told.empty()) return told;
+    if (closeBox) return "its close box came: the save failed there";
     if (!ended) return "the note there did not end within 30 s of its close";
     return note.WaitExit(0) == std::optional<DWORD>(0) ? kOtherSaved : "the note there ended with an error";
 }
