@@ -56,9 +56,17 @@ const char* NoticeName(NoticeKind kind) {
 std::optional<Notice> AsNotice(HWND window, HWND note) {
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "#32770") != 0 || GetWindow(window, GW_OWNER) != note || GetDlgItem(window, kFaceCombo))
-        return std::nullopt;
+    if (GetWindow(window, GW_OWNER) != note) return std::nullopt;
     wchar_t caption[128] = L"";
+    if (lstrcmpA(name, "NoteNotice") == 0) {
+        // A notice at the note, which never takes the keyboard: its caption is its text's first line.
+        const std::wstring text = e2e::NoticeText(window);
+        const std::wstring first = text.substr(0, text.find(L'\n'));
+        for (const Caption& c : kCaptions)
+            if (first == c.text) return Notice{window, c.kind};
+        return Notice{window, NoticeKind::Other};
+    }
+    if (lstrcmpA(name, "#32770") != 0 || GetDlgItem(window, kFaceCombo)) return std::nullopt;
     GetWindowTextW(window, caption, 128);
     for (const Caption& c : kCaptions) {
         if (std::wstring(caption) == c.text) return Notice{window, c.kind};
@@ -86,15 +94,32 @@ HWND ItsButton(const Notice& notice) {
 }
 
 bool Gone(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
+
+bool IsNoticeWindow(HWND window) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpA(name, "NoteNotice") == 0;
+}
 }  // namespace
 
 void ClickAway(const Notice& notice) {
-    if (HWND button = ItsButton(notice)) ClickCentre(button);
+    if (IsNoticeWindow(notice.window)) {
+        const POINT mark = e2e::NoticeCloseMark(notice.window);
+        e2e::ClickAt(mark.x, mark.y);
+    } else if (HWND button = ItsButton(notice)) {
+        ClickCentre(button);
+    }
     e2e::WaitUntil([&] { return Gone(notice.window); }, 10000);
 }
 
 void Dismiss(const Notice& notice) {
-    if (HWND button = ItsButton(notice)) PostMessageA(notice.window, WM_COMMAND, GetDlgCtrlID(button), 0);
+    if (IsNoticeWindow(notice.window)) {
+        POINT mark = e2e::NoticeCloseMark(notice.window);
+        ScreenToClient(notice.window, &mark);
+        PostMessageA(notice.window, WM_LBUTTONUP, 0, MAKELPARAM(mark.x, mark.y));
+    } else if (HWND button = ItsButton(notice)) {
+        PostMessageA(notice.window, WM_COMMAND, GetDlgCtrlID(button), 0);
+    }
     e2e::WaitUntil([&] { return Gone(notice.window); }, 10000);
 }
 

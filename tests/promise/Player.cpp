@@ -185,6 +185,7 @@ Player::Verdict Player::Start(const World& after) {
     if (!text_) return std::string("the note's window did not show within 30 s");
     foreignText_.reset();
     copiesAllowed_ = 0;
+    toldOtherWriter_ = false;
     if (after.phase == Phase::Unread) {
         if (!WaitUntil([&] { return TakesNoTyping(text_); }, kWindowMs))
             return std::string("the note started on a file another program holds, and its text box takes typing");
@@ -260,15 +261,26 @@ Player::Verdict Player::Pause(const World& before) {
             return std::string("the note had not saved 20 s after the last change");
         const std::optional<std::string> shown = e2e::WindowTextWithin(text_, kAnswerMs), file = FileBytes();
         if (shown != file) return "after its save the note file holds " + Shown(file) + ", the text box " + Shown(shown);
-        // A save that moved another writer's text aside says where it went.
-        if (CopyNames(scratch_->Root()).size() > last_.copies.size() &&
-            !WaitUntil([&] { return VisibleNotice(pid, window_, NoticeKind::SetAside).has_value(); }, kWindowMs))
-            return std::string("the note moved another writer's text aside without a word");
+        // A save that moved another writer's text aside says where it went, once a run: later ones
+        // (two copies typing in turn) renew or add copies without a word (README).
+        if (CopyNames(scratch_->Root()).size() > last_.copies.size() && !toldOtherWriter_) {
+            if (!WaitUntil([&] { return VisibleNotice(pid, window_, NoticeKind::SetAside).has_value(); }, kWindowMs))
+                return std::string("the note moved another writer's text aside without a word");
+            toldOtherWriter_ = true;
+        }
         return std::nullopt;
     }
     if (!before.dirty || before.toldFault) return std::nullopt;
     // The first save that fails since the fault began is told (later, while another notice is up).
-    if (!WaitUntil([&] { return !VisibleNotices(pid, window_).empty(); }, kSaveMs))
+    // Under Wine a file another program holds can still be moved aside, so that save may succeed:
+    // then the text is on disk and nothing is owed.
+    if (!WaitUntil(
+            [&] {
+                return !VisibleNotices(pid, window_).empty() ||
+                       (UnsavedChange(text_) == std::optional<bool>(false) &&
+                        FileBytes() == e2e::WindowTextWithin(text_, kAnswerMs));
+            },
+            kSaveMs))
         return std::string("a save that could not succeed was not told within 20 s");
     return std::nullopt;
 }
@@ -427,6 +439,7 @@ Player::Verdict Player::Release(const World& before) {
                Shown(e2e::WindowTextWithin(text_, kAnswerMs)) + (TakesNoTyping(text_) ? " and takes no typing" : "");
     foreignText_.reset();
     copiesAllowed_ = 0;
+    toldOtherWriter_ = false;
     return std::nullopt;
 }
 

@@ -73,6 +73,8 @@ private:
     // A click that a click just before it cannot turn into a double click.
     void Click(HWND window, int x, int y);
     std::string NotePath() const { return scratch_->NotePath(); }
+    // The note has told of another writer this run: later set-asides go without a word.
+    bool toldOtherWriter_ = false;
 
     Abilities abilities_;
     OtherPrefix* other_;
