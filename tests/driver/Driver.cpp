@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "tests/support/Folders.h"
@@ -91,6 +92,35 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lp) {
     return FALSE;
 }
 }  // namespace
+
+namespace {
+struct TopLevelSearch {
+    DWORD pid;
+    const std::function<bool(HWND)>* test;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<TopLevelSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != s->pid || !IsWindowVisible(hwnd) || !(*s->test)(hwnd)) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& test) {
+    TopLevelSearch search{pid, &test, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
 
 HWND Process::WaitForWindow(const char* className, DWORD timeoutMs) const {
     WindowSearch search{pi_.dwProcessId, className, nullptr};
@@ -198,6 +228,17 @@ void ClickAtOnce(int x, int y) {
     SendInput(3, in, sizeof in[0]);
 }
 
+POINT OnScreen(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+void ClickClient(HWND hwnd, int x, int y) {
+    const POINT p = OnScreen(hwnd, x, y);
+    ClickAt(p.x, p.y);
+}
+
 void KeyDown(WORD vk) { Send(KeyInput(vk, false)); }
 void KeyUp(WORD vk) { Send(KeyInput(vk, true)); }
 
@@ -246,6 +287,46 @@ void TypeUnicode(const std::wstring& text) {
     Sleep(50);
 }
 
+void TypeAsciiAtOnce(const std::string& text) {
+    std::vector<INPUT> keys;
+    auto add = [&keys](WORD vk, bool up) { keys.push_back(KeyInput(vk, up)); };
+    for (char c : text) {
+        if (c == '\n') {
+            add(VK_RETURN, false);
+            add(VK_RETURN, true);
+            continue;
+        }
+        const SHORT scan = VkKeyScanA(c);
+        const bool shift = (scan >> 8) & 1;
+        if (shift) add(VK_SHIFT, false);
+        add(static_cast<WORD>(scan & 0xFF), false);
+        add(static_cast<WORD>(scan & 0xFF), true);
+        if (shift) add(VK_SHIFT, true);
+    }
+    if (!keys.empty()) SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+}
+
+bool PutClipboardText(const std::string& text) {
+    // The clipboard takes data only from an owner window; the data stays once that window is gone.
+    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!owner) return false;
+    bool put = false;
+    // Another program may have the clipboard open for a moment.
+    if (WaitUntil([&] { return OpenClipboard(owner) != FALSE; }, 2000, 10)) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        if (memory) {
+            char* bytes = static_cast<char*>(GlobalLock(memory));
+            memcpy(bytes, text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+        }
+        put = memory && EmptyClipboard() && SetClipboardData(CF_TEXT, memory);
+        if (memory && !put) GlobalFree(memory);
+        CloseClipboard();
+    }
+    DestroyWindow(owner);
+    return put;
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);
@@ -279,6 +360,18 @@ std::string WindowText(HWND hwnd) {
     return text;
 }
 
+std::optional<std::string> WindowTextWithin(HWND hwnd, DWORD timeoutMs) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &length)) return std::nullopt;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                             timeoutMs, &got))
+        return std::nullopt;
+    text.resize(static_cast<size_t>(got));
+    return text;
+}
+
 std::optional<std::string> ReadBytes(const std::string& path) {
     // Sharing deletion too: a save's rename keeps the file it moved in open for deletion a moment
     // after the name is the note's, and a reader that shares less would find it held.
@@ -298,6 +391,63 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool AppendBytes(const std::string& path, const std::string& bytes) {
+    HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return CloseHandle(f) && ok && written == bytes.size();
+}
+
+bool ReplaceBytes(const std::string& path, const std::string& bytes) {
+    const std::string beside = path + ".another-program";
+    if (!WriteBytes(beside, bytes)) return false;
+    if (MoveFileExA(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileA(beside.c_str());
+    return false;
+}
+
+HeldFile::HeldFile(const std::string& path)
+    : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+std::string HeldFile::Content() const {
+    std::string bytes;
+    if (!Held() || SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return "<unread>";
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(handle_, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    return bytes;
+}
+
+void HeldFile::Release() {
+    if (Held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+std::string SmallFileSystem() {
+    const char* tmpfs = std::getenv("NOTE_TMPFS");
+    return tmpfs ? tmpfs : "";
+}
+
+std::string FillFileSystem(const std::string& dir, ULONGLONG keep) {
+    ULARGE_INTEGER freeBytes{};
+    if (!GetDiskFreeSpaceExA(dir.c_str(), &freeBytes, nullptr, nullptr) || freeBytes.QuadPart <= keep) return "";
+    const std::string filler = dir + "\\Note-filler";
+    if (!WriteBytes(filler, std::string(static_cast<size_t>(freeBytes.QuadPart - keep), 'f'))) return "";
+    return filler;
+}
+
+bool TouchFile(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    BOOL ok = SetFileTime(f, nullptr, nullptr, &now);
+    return CloseHandle(f) && ok;
+}
 
 }  // namespace note::e2e
 

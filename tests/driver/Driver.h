@@ -81,6 +81,9 @@ void ClickAt(int x, int y);
 // Move, press and release in one input batch with no pauses, for long runs of clicks; the caller
 // waits for the click's effect instead.
 void ClickAtOnce(int x, int y);
+// A point of a window's client area on the screen, and a click there.
+POINT OnScreen(HWND hwnd, int x, int y);
+void ClickClient(HWND hwnd, int x, int y);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void PressKey(WORD vk);
@@ -90,6 +93,11 @@ void TypeAscii(const std::string& text);
 // Puts the caret of a text box after its last character, so what is typed next goes at the end.
 void CaretToEnd(HWND text);
 void TypeUnicode(const std::wstring& text);
+// The keys of ASCII text ('\n' as Enter) in one input batch with no pauses, for long runs of typing;
+// the caller waits for the text to arrive instead.
+void TypeAsciiAtOnce(const std::string& text);
+// The clipboard left holding this text (CF_TEXT), as a copy in another program leaves it.
+bool PutClipboardText(const std::string& text);
 
 // What can be seen.
 COLORREF ScreenPixel(int x, int y);
@@ -97,6 +105,12 @@ RECT WindowRect(HWND hwnd);
 HWND FocusOf(HWND topLevel);
 HWND ActiveOf(HWND topLevel);
 std::string WindowText(HWND hwnd);  // WM_GETTEXT, which also reads another process's EDIT
+// The same, or nothing when the window's thread does not answer within the time.
+std::optional<std::string> WindowTextWithin(HWND hwnd, DWORD timeoutMs);
+
+// A visible top-level window of the process that passes the test, or null.
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& test);
+std::string ClassOf(HWND hwnd);
 
 // A message box (dialog class #32770) of the process, once visible; null after the timeout.
 HWND WaitForMessageBox(const Process& process, DWORD timeoutMs = 5000);
@@ -114,5 +128,31 @@ POINT NoticeCloseMark(HWND notice);
 std::optional<std::string> ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// What other programs do to a file: add to its end, replace it with a new file renamed over it (as
+// an editor's careful save does), set its write time to now (as `touch` does). A missing file is made.
+bool AppendBytes(const std::string& path, const std::string& bytes);
+bool ReplaceBytes(const std::string& path, const std::string& bytes);
+bool TouchFile(const std::string& path);
+
+// A file held open with no sharing, as a scanner or another editor may hold it.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path);
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // The file's bytes, read through the hold.
+    std::string Content() const;
+    void Release();
+
+private:
+    HANDLE handle_;
+};
+
+// The small file system the test session mounts as root (NOTE_TMPFS), or empty.
+std::string SmallFileSystem();
+// Fills the file system of `dir` until less than `keep` bytes are free; the filler's path, or empty.
+std::string FillFileSystem(const std::string& dir, ULONGLONG keep);
 
 }  // namespace note::e2e

@@ -18,50 +18,10 @@ constexpr COLORREF kTextBoxYellow = RGB(216, 216, 0);
 constexpr COLORREF kPaperYellow = RGB(219, 219, 0);
 constexpr COLORREF kStripOlive = RGB(121, 121, 0);
 
-struct TopLevelSearch {
-    DWORD pid;
-    const std::function<bool(HWND)>* test;
-    HWND found;
-};
-
-inline BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<TopLevelSearch*>(lp);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    if (owner != s->pid || !IsWindowVisible(hwnd) || !(*s->test)(hwnd)) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
-// A visible top-level window of the process that passes the test, or null.
-inline HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& test) {
-    TopLevelSearch search{pid, &test, nullptr};
-    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-inline std::string ClassOf(HWND hwnd) {
-    char name[64] = "";
-    GetClassNameA(hwnd, name, sizeof name);
-    return name;
-}
-
 inline HWND WaitForTopLevel(DWORD pid, const std::function<bool(HWND)>& test, DWORD timeoutMs = 5000) {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindTopLevel(pid, test)) != nullptr; }, timeoutMs);
     return found;
-}
-
-// A point of a window's client area on the screen.
-inline POINT OnScreen(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-}
-
-inline void ClickClient(HWND hwnd, int x, int y) {
-    POINT p = OnScreen(hwnd, x, y);
-    ClickAt(p.x, p.y);
 }
 
 inline COLORREF ClientPixel(HWND hwnd, int x, int y) {

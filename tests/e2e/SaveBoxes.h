@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/driver/Driver.h"
@@ -73,48 +72,6 @@ inline std::wstring ButtonText(HWND box, int id) {
 
 // Clicks a box's button as a person would, through the button's own click.
 inline void Answer(HWND box, int id) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-// The note file held open with no sharing, as a scanner or another editor may hold it.
-class HeldFile {
-public:
-    explicit HeldFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { Release(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // The file's bytes, read through the hold.
-    std::string Content() const {
-        std::string bytes;
-        if (!Held() || SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return "<unread>";
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(handle_, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-        return bytes;
-    }
-    void Release() {
-        if (Held()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
-
-// The small file system the test session mounts as root (NOTE_TMPFS), or empty.
-inline std::string SmallFileSystem() {
-    const char* tmpfs = std::getenv("NOTE_TMPFS");
-    return tmpfs ? tmpfs : "";
-}
-
-// Fills the file system of `dir` until less than `keep` bytes are free; the filler's path.
-inline std::string FillFileSystem(const std::string& dir, ULONGLONG keep) {
-    ULARGE_INTEGER freeBytes{};
-    if (!GetDiskFreeSpaceExA(dir.c_str(), &freeBytes, nullptr, nullptr) || freeBytes.QuadPart <= keep) return "";
-    const std::string filler = dir + "\\Note-filler";
-    if (!WriteBytes(filler, std::string(static_cast<size_t>(freeBytes.QuadPart - keep), 'f'))) return "";
-    return filler;
-}
 
 // The small file system (its mount point) made read-only for as long as this lives: a remount,
 // so root only. Done when a file can no longer be made in it.
