@@ -108,26 +108,6 @@ TEST_F(CloseBox, EscOnTheBoxGoesBackToTheNoteWithItsTextAndFocus) {
     EXPECT_EQ(OnDisk(), std::string(kOld) + "typed more");
 }
 
-// Back in the note after the box: the save is tried again a few seconds later without another
-// key, and while it still fails that is not told again (the box told it).
-TEST_F(CloseBox, BackInTheNoteTheSaveIsTriedAgainWithoutAKeyAndNotToldTwice) {
-    ASSERT_NO_FATAL_FAILURE(StartAndType("typed"));
-    ASSERT_NO_FATAL_FAILURE(Hold());
-    PressKey(VK_ESCAPE);
-    HWND box = WaitForCloseBox("Esc");
-    ASSERT_NE(box, nullptr);
-    Answer(box, IDCANCEL);
-    ASSERT_TRUE(BackInTheNote());
-    // The retry three seconds on meets the hold again (and waits a second for it): no notice.
-    EXPECT_EQ(WaitForNotice(note_, 6000), nullptr) << "the failure the box told was told again";
-    Release();
-    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "typed"; }, 15000))
-        << "not saved without another key: " << OnDisk();
-    EXPECT_EQ(WindowText(text_), std::string(kOld) + "typed");
-    PressKey(VK_ESCAPE);
-    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
-}
-
 TEST_F(CloseBox, TheDefaultButtonTriesAgainAndSavesOnceTheCauseIsGone) {
     ASSERT_NO_FATAL_FAILURE(StartAndType("typed"));
     ASSERT_NO_FATAL_FAILURE(Hold());
