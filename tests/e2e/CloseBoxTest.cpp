@@ -108,6 +108,29 @@ TEST_F(CloseBox, EscOnTheBoxGoesBackToTheNoteWithItsTextAndFocus) {
     EXPECT_EQ(OnDisk(), std::string(kOld) + "typed more");
 }
 
+// Back in the note after the box, with the typing's own retries spent: the save is tried again a
+// few seconds later without another key, and while it still fails that is not told again.
+TEST_F(CloseBox, BackInTheNoteTheSaveIsTriedAgainWithoutAKeyAndNotToldTwice) {
+    ASSERT_NO_FATAL_FAILURE(StartAndType("typed"));
+    ASSERT_NO_FATAL_FAILURE(Hold());
+    HWND notice = WaitForNotice(note_);
+    ASSERT_NE(notice, nullptr) << "the held file's failed save was not told";
+    // The autosave and its five tries three seconds apart, each waiting a second for the holder,
+    // are over by then: no save of the typing is due any more.
+    Sleep(25000);
+    PressKey(VK_ESCAPE);
+    HWND box = WaitForCloseBox("Esc");
+    ASSERT_NE(box, nullptr);
+    Answer(box, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !FindBoxes(note_).first && IsWindowEnabled(window_); }));
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "NoteNotice", nullptr), notice) << "told again";
+    Release();
+    EXPECT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "typed"; }, 15000))
+        << "not saved without another key: " << OnDisk();
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(note_.WaitExit(), std::optional<DWORD>(0));
+}
+
 TEST_F(CloseBox, TheDefaultButtonTriesAgainAndSavesOnceTheCauseIsGone) {
     ASSERT_NO_FATAL_FAILURE(StartAndType("typed"));
     ASSERT_NO_FATAL_FAILURE(Hold());
