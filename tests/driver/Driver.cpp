@@ -374,11 +374,17 @@ std::optional<std::string> WindowTextWithin(HWND hwnd, DWORD timeoutMs) {
 
 std::optional<std::string> ReadBytes(const std::string& path) {
     // Sharing deletion too: a save's rename keeps the file it moved in open for deletion a moment
-    // after the name is the note's, and a reader that shares less would find it held.
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return std::nullopt;
-    return test::ReadToEnd(f);
+    // after the name is the note's, and a reader that shares less would find it held. And a save
+    // keeps its new file open, sharing no reads, for a moment after it has the note's name
+    // (it marks the file as a live writer's until then): a reader waits that out, as the note's
+    // own reads wait out a holder, for about a second.
+    for (int attempt = 0;; ++attempt) {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f != INVALID_HANDLE_VALUE) return test::ReadToEnd(f);
+        if (GetLastError() != ERROR_SHARING_VIOLATION || attempt == 50) return std::nullopt;
+        Sleep(20);
+    }
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
