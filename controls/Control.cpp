@@ -5,7 +5,7 @@
 namespace note {
 
 namespace {
-constexpr WindowBinding<Control> kControlBinding("NoteControl");
+using ControlBinding = WindowBinding<Control>;
 
 bool IsColorRequest(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 
@@ -41,11 +41,16 @@ Control::~Control() {
     DestroyWindow(hwnd_);
 }
 
-Control* Control::FromHandle(HWND hwnd) { return kControlBinding.Bound(hwnd); }
+// A control's window is a standard control this module made or a label: the user data of no other
+// window is taken for a control.
+Control* Control::FromHandle(HWND hwnd) {
+    const bool control = IsStandardControlOfThisModule(hwnd) || IsWindowOfClass(hwnd, kOwnClassName);
+    return control ? ControlBinding::Bound(hwnd) : nullptr;
+}
 
 void Control::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    kControlBinding.Bind(hwnd, this);
+    ControlBinding::Bind(hwnd, this);
 }
 
 void Control::Detach() {
@@ -53,7 +58,7 @@ void Control::Detach() {
     hwnd_ = nullptr;
 }
 
-void Control::Untie(HWND hwnd) { kControlBinding.Unbind(hwnd); }
+void Control::Untie(HWND hwnd) { ControlBinding::Unbind(hwnd); }
 
 bool Control::Subclass() {
     if (!hwnd_ || classProc_) return false;
@@ -84,7 +89,7 @@ LRESULT Control::CallClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Control::SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Control* self = FromHandle(hwnd);
+    Control* self = ControlBinding::Bound(hwnd);  // only a control puts this procedure on a window
     if (!self || !self->classProc_) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (msg != WM_NCDESTROY) return self->OnSubclassedMessage(msg, wParam, lParam);
     // The last message: the control still sees it, then the window gets its own procedure back.

@@ -52,6 +52,10 @@ public:
     virtual void Click() {}
 
 protected:
+    // The one class of the program's own whose windows are controls' (the label's); every other
+    // control's window is a standard control's.
+    static constexpr char kOwnClassName[] = "NoteLabel";
+
     Control() = default;
     // Ties the window to this control so reflection can find it; call once the window exists.
     void Attach(HWND hwnd);

@@ -74,7 +74,7 @@ private:
     };
 
     friend class BoundWindow<Label>;
-    static constexpr char kClassName[] = "NoteLabel";
+    static constexpr const char* kClassName = kOwnClassName;
 
     explicit Label(const LabelSettings& settings) : settings_(settings) {}
     static ClassLook Look();

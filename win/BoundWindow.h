@@ -15,20 +15,19 @@ struct ClassLook {
 };
 
 // The one way from a window to the object behind it, for the program's own classes and for the
-// standard controls it subclasses alike: a window property named for the kind of object. A
-// window's user data belongs to its class, so a standard control's is not the program's to use;
-// and subclassing through the common controls would load their library at start-up (about 43 ms
-// under Wine) to keep its own reference data in a window property all the same.
+// standard controls it makes alike: the window's user data, which the reference leaves to the
+// program that made the window (the standard controls keep their own state in their extra bytes).
+// It carries no mark of the object's kind, so it is read only from a window whose class tells the
+// kind. A window property would carry the kind in its name, but under Wine every read of one is a
+// trip to the window server (about 19 us against 0.1 us), and the object is read on every message.
 template <class Object>
-class WindowBinding {
-public:
-    explicit constexpr WindowBinding(const char* name) : name_(name) {}
-    void Bind(HWND hwnd, Object* object) const { SetPropA(hwnd, name_, object); }
-    void Unbind(HWND hwnd) const { RemovePropA(hwnd, name_); }
-    Object* Bound(HWND hwnd) const { return hwnd ? static_cast<Object*>(GetPropA(hwnd, name_)) : nullptr; }
-
-private:
-    const char* name_;
+struct WindowBinding {
+    static void Bind(HWND hwnd, Object* object) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    static void Unbind(HWND hwnd) { SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0); }
+    // hwnd is known, from its class, to be bound to an Object or to nothing.
+    static Object* Bound(HWND hwnd) { return reinterpret_cast<Object*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 };
 
 // True for a window of the named class of this module.
@@ -37,11 +36,20 @@ inline bool IsWindowOfClass(HWND hwnd, const char* className) {
     return hwnd && GetClassNameA(hwnd, name, sizeof name) && lstrcmpA(name, className) == 0;
 }
 
-// Derived names its class (kClassName, which also names its binding), keeps hwnd_, handles
-// HandleMessage(msg, wParam, lParam) and makes its window with CreateBoundWindow. It may give its
-// class a look by declaring its own Look, be bound as another kind of object (a label is found as a
-// control) by declaring its own Bind, Unbind and Bound, and wrap each message by declaring its own
-// Route.
+// True for a child window of a class the system registered that this module made: one of the
+// program's standard controls, and not a control a message box or a system dialog made for itself,
+// nor a tooltip (a pop-up of the common controls' class, which may keep its user data for itself).
+inline bool IsStandardControlOfThisModule(HWND hwnd) {
+    const auto self = reinterpret_cast<LONG_PTR>(GetModuleHandleA(nullptr));
+    return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) &&
+           GetWindowLongPtrA(hwnd, GWLP_HINSTANCE) == self &&
+           static_cast<LONG_PTR>(GetClassLongPtrA(hwnd, GCLP_HMODULE)) != self;
+}
+
+// Derived names its class (kClassName), keeps hwnd_, handles HandleMessage(msg, wParam, lParam)
+// and makes its window with CreateBoundWindow. It may give its class a look by declaring its own
+// Look, be bound as another kind of object (a label is found as a control) by declaring its own
+// Bind, Unbind and Bound, and wrap each message by declaring its own Route.
 template <class Derived>
 class BoundWindow {
 public:
@@ -65,10 +73,10 @@ protected:
 
     static void Bind(HWND hwnd, Derived* self) {
         self->hwnd_ = hwnd;
-        Binding().Bind(hwnd, self);
+        WindowBinding<Derived>::Bind(hwnd, self);
     }
-    static void Unbind(HWND hwnd) { Binding().Unbind(hwnd); }
-    static Derived* Bound(HWND hwnd) { return Binding().Bound(hwnd); }
+    static void Unbind(HWND hwnd) { WindowBinding<Derived>::Unbind(hwnd); }
+    static Derived* Bound(HWND hwnd) { return WindowBinding<Derived>::Bound(hwnd); }
 
     LRESULT Route(UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<Derived*>(this)->HandleMessage(msg, wParam, lParam);
@@ -78,15 +86,12 @@ protected:
         if (msg == WM_NCCREATE) {
             Derived::Bind(hwnd, static_cast<Derived*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
         }
-        Derived* self = Derived::Bound(hwnd);
+        Derived* self = Derived::Bound(hwnd);  // this is the procedure of Derived's class alone
         if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
         // Unbound before the last message runs: whatever it sets off finds no object behind the window.
         if (msg == WM_NCDESTROY) Derived::Unbind(hwnd);
         return self->Route(msg, wParam, lParam);
     }
-
-private:
-    static constexpr WindowBinding<Derived> Binding() { return WindowBinding<Derived>(Derived::kClassName); }
 };
 
 }  // namespace note

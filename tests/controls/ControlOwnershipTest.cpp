@@ -75,18 +75,44 @@ std::vector<Kind> EachKind(const ControlPlace& place) {
     };
 }
 
-// Each control is found from its window, and a standard control's user data, which belongs to its
-// class, is left alone (the label's class is the program's own, and finds it the same way).
-TEST(ControlOwnership, EachControlIsFoundFromItsWindowWithoutItsUserData) {
+// Each control is found from its window.
+TEST(ControlOwnership, EachControlIsFoundFromItsWindow) {
     HostWindow host(100, 100, 300, 200);
     const ControlPlace place{host.Handle(), {10, 10, 150, 50}, 9, WS_VISIBLE | WS_TABSTOP};
     for (const Kind& k : EachKind(place)) {
         std::unique_ptr<Control> control = k.make();
         ASSERT_TRUE(control) << k.kind;
         EXPECT_EQ(Control::FromHandle(control->Handle()), control.get()) << k.kind;
-        EXPECT_EQ(GetWindowLongPtrA(control->Handle(), GWLP_USERDATA), 0) << k.kind;
     }
-    EXPECT_EQ(Control::FromHandle(host.Handle()), nullptr) << "a window that is no control's";
+}
+
+// A window's user data says nothing of what it holds, so a window that is no control's is never
+// taken for one, whatever its user data holds: the program's own windows of other classes, and the
+// standard controls that a message box or a system dialog makes for itself.
+TEST(ControlOwnership, AWindowThatIsNoControlsIsNotTakenForOneWhateverItsUserData) {
+    HostWindow host(100, 100, 300, 200);
+    HINSTANCE system = GetModuleHandleA("user32.dll");
+    ASSERT_TRUE(system);
+    struct Case {
+        const char* window;
+        const char* windowClass;
+        DWORD style;
+        HINSTANCE instance;
+    } cases[] = {
+        {"a top-level window of the program's own class", "NoteTestHost", WS_POPUP, GetModuleHandleA(nullptr)},
+        {"a child of the program's own class", "NoteTestHost", WS_CHILD, GetModuleHandleA(nullptr)},
+        {"a button a system dialog made", "BUTTON", WS_CHILD, system},
+        {"a static the system made", "STATIC", WS_CHILD, system},
+        {"a pop-up edit box of the program's", "EDIT", WS_POPUP, GetModuleHandleA(nullptr)},
+    };
+    for (const Case& c : cases) {
+        HWND parent = (c.style & WS_CHILD) ? host.Handle() : nullptr;
+        HWND hwnd = CreateWindowExA(0, c.windowClass, "", c.style, 0, 0, 20, 20, parent, nullptr, c.instance, nullptr);
+        ASSERT_TRUE(hwnd) << c.window;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0x12345678);  // anything but a control
+        EXPECT_EQ(Control::FromHandle(hwnd), nullptr) << c.window;
+        DestroyWindow(hwnd);
+    }
 }
 
 TEST(ControlOwnership, FreeingAControlDestroysItsWindowAndWhatItMade) {
