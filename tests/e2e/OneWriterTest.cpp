@@ -23,10 +23,15 @@ std::optional<ULONGLONG> LastWrite(const std::string& path) {
     return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// Waits until the note file's last write differs from `before`. It asks for attributes only, never
-// opening the file: an open reader would be another program holding the note through the save.
+// Waits until a note file is there again with a last write other than `before`: for an instant of
+// each save there is no note file at all (the old one moved aside, the new one not yet in its
+// place), and that is no write yet. It asks for attributes only, never opening the file: an open
+// reader would be another program holding the note through the save.
 bool WaitForWriteAfter(const std::string& path, std::optional<ULONGLONG> before, DWORD timeoutMs) {
-    return WaitUntil([&] { return LastWrite(path) != before; }, timeoutMs);
+    return WaitUntil([&] {
+        const std::optional<ULONGLONG> now = LastWrite(path);
+        return now && now != before;
+    }, timeoutMs);
 }
 
 // A note of at least `bytes` in lines the text box keeps byte for byte.
