@@ -80,7 +80,8 @@ private:
     static ClassLook Look();
     static void Bind(HWND hwnd, Label* self) { self->Attach(hwnd); }
     static void Unbind(HWND hwnd) { Untie(hwnd); }
-    static Label* Bound(HWND hwnd) { return static_cast<Label*>(Control::FromHandle(hwnd)); }
+    // Its own class's procedure knows the kind: no need to ask the class, as FromHandle does.
+    static Label* Bound(HWND hwnd) { return static_cast<Label*>(WindowBinding<Control>::Bound(hwnd)); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     // Draws the picture into r and takes what it covers out of g; false when it cannot be decoded.
