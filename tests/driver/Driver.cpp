@@ -472,7 +472,7 @@ std::wstring DialogTexts(HWND dialog) {
     return all;
 }
 
-HWND WaitForNotice(const Process& process, DWORD timeoutMs) { return process.WaitForWindow("NoteNotice", timeoutMs); }
+HWND WaitForNotice(const Process& process, DWORD timeoutMs) { return process.WaitForWindow(kNoticeClass, timeoutMs); }
 
 std::wstring NoticeText(HWND notice) {
     const LRESULT length = SendMessageW(notice, WM_GETTEXTLENGTH, 0, 0);

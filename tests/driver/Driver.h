@@ -117,8 +117,10 @@ HWND WaitForMessageBox(const Process& process, DWORD timeoutMs = 5000);
 // All the static texts of a dialog, one after another, as UTF-16.
 std::wstring DialogTexts(HWND dialog);
 
-// A notice of the note (the small window at the note that never takes the keyboard), once
-// visible; null after the timeout. Its text is its caption, a blank line, then its message.
+// The window class of the note's notices (the small windows at the note that never take the
+// keyboard).
+inline constexpr char kNoticeClass[] = "NoteNotice";
+// A notice of the note, once visible; null after the timeout. Its text is its caption, a blank line, then its message.
 HWND WaitForNotice(const Process& process, DWORD timeoutMs = 10000);
 std::wstring NoticeText(HWND notice);
 // Where a person clicks to close a notice: the centre of its "×", in screen coordinates.

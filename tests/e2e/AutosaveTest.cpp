@@ -144,7 +144,7 @@ TEST_F(Autosave, EveryKeyTypedWhileTheFileIsHeldReachesTheNote) {
         typed += key;
         ASSERT_TRUE(WaitUntil([&] { return WindowText(text_) == kOld + typed; }, 5000))
             << "typed " << typed << ", the note has " << WindowText(text_);
-        if (!box) box = FindWindowExA(nullptr, nullptr, "NoteNotice", nullptr);
+        if (!box) box = FindWindowExA(nullptr, nullptr, kNoticeClass, nullptr);
         if (box) ++afterTold;
         ASSERT_LT(GetTickCount() - start, 40000u) << "the failed save was never told";
     }

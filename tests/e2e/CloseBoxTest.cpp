@@ -123,7 +123,7 @@ TEST_F(CloseBox, BackInTheNoteTheSaveIsTriedAgainWithoutAKeyAndNotToldTwice) {
     ASSERT_NE(box, nullptr);
     Answer(box, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !FindBoxes(note_).first && IsWindowEnabled(window_); }));
-    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "NoteNotice", nullptr), notice) << "told again";
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, kNoticeClass, nullptr), notice) << "told again";
     Release();
     EXPECT_TRUE(WaitUntil([&] { return OnDisk() == std::string(kOld) + "typed"; }, 15000))
         << "not saved without another key: " << OnDisk();

@@ -55,7 +55,7 @@ BOOL CALLBACK CountNotice(HWND window, LPARAM lp) {
     GetWindowThreadProcessId(window, &pid);
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
-    if (pid == search->pid && IsWindowVisible(window) && lstrcmpA(name, "NoteNotice") == 0) ++search->count;
+    if (pid == search->pid && IsWindowVisible(window) && lstrcmpA(name, kNoticeClass) == 0) ++search->count;
     return TRUE;
 }
 

@@ -58,7 +58,7 @@ std::optional<Notice> AsNotice(HWND window, HWND note) {
     GetClassNameA(window, name, sizeof name);
     if (GetWindow(window, GW_OWNER) != note) return std::nullopt;
     wchar_t caption[128] = L"";
-    if (lstrcmpA(name, "NoteNotice") == 0) {
+    if (lstrcmpA(name, e2e::kNoticeClass) == 0) {
         // A notice at the note, which never takes the keyboard: its caption is its text's first line.
         const std::wstring text = e2e::NoticeText(window);
         const std::wstring first = text.substr(0, text.find(L'\n'));
@@ -98,7 +98,7 @@ bool Gone(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
 bool IsNoticeWindow(HWND window) {
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    return lstrcmpA(name, "NoteNotice") == 0;
+    return lstrcmpA(name, e2e::kNoticeClass) == 0;
 }
 }  // namespace
 
